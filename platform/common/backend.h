@@ -1,0 +1,39 @@
+// The seam between the shared services of platform/common and one host's
+// backend. Each backend folder implements these once.
+#pragma once
+
+#include "platform.h"
+
+namespace backend {
+
+// The millisecond clock behind GetTickCount.
+DWORD Ticks();
+// Moves the host's pending input into the message queue (nothing when headless).
+void PollEvents();
+// The loop found the queue empty: the headless clock moves on by 1 ms; a real
+// host waits for input until the next millisecond boundary.
+void Idle();
+// A copy of the game running in another process (window registry beyond this one).
+HWND FindOtherInstance(LPCWSTR className, LPCWSTR windowName);
+// Asks that other copy to come to the front.
+void RaiseOtherInstance(HWND window);
+// The main window came into being or went away.
+void WindowCreated(HWND window, LPCWSTR title);
+void WindowDestroyed(HWND window);
+
+}  // namespace backend
+
+namespace common {
+
+// Back to a fresh process for everything platform/common keeps.
+void Reset();
+// A frame's Present has begun drawing (GXBeginDraw was called).
+void NoteBeginDraw();
+// The display is being closed: a frame still pending is reported now.
+void FlushFrame();
+// The window procedure of a window, for messages the backend makes itself.
+LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The first live window (the main window), or null.
+HWND MainWindow();
+
+}  // namespace common

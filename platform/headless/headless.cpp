@@ -1,0 +1,188 @@
+// The headless backend: a virtual clock, display memory in RAM and no input
+// but what the host queues. Used by the tests and the simulator.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../common/backend.h"
+#include "host.h"
+
+namespace ce {
+void ResetRand();
+}
+
+namespace {
+
+DWORD clock = 0;
+int xPitch = 2, yPitch = 480, bpp = 16;
+std::vector<unsigned char> memory;
+size_t originOffset = 0;  // byte offset of pixel (0, 0) in memory
+bool displayOpen = false;
+bool displayAvailable = true;
+bool suspended = false;
+bool written = false;
+host::GxCounts counts{};
+HWND foreground = nullptr;
+std::u16string oemInfo = u"Generic host";
+
+// Enough memory that every pixel the pitches address lies inside it.
+void LayOutMemory() {
+    long minOff = 0, maxOff = 0;
+    for (long y : {0L, 319L})
+        for (long x : {0L, 239L}) {
+            long off = x * xPitch + y * yPitch;
+            if (off < minOff) minOff = off;
+            if (off > maxOff) maxOff = off;
+        }
+    size_t pixelBytes = static_cast<size_t>(bpp > 0 ? (bpp + 7) / 8 : 2);
+    memory.assign(static_cast<size_t>(maxOff - minOff) + pixelBytes, 0);
+    originOffset = static_cast<size_t>(-minOff);
+}
+
+}  // namespace
+
+namespace backend {
+DWORD Ticks() { return clock; }
+void PollEvents() {}
+void Idle() { ++clock; }
+HWND FindOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
+void RaiseOtherInstance(HWND) {}
+void WindowCreated(HWND, LPCWSTR) {}
+void WindowDestroyed(HWND) {}
+}  // namespace backend
+
+namespace host {
+
+void Reset() {
+    common::Reset();
+    ce::ResetRand();
+    clock = 0;
+    xPitch = 2;
+    yPitch = 480;
+    bpp = 16;
+    LayOutMemory();
+    displayOpen = false;
+    displayAvailable = true;
+    suspended = false;
+    written = false;
+    counts = {};
+    foreground = nullptr;
+    oemInfo = u"Generic host";
+    for (int id : {125, 128, 131}) {
+        HideResource(id, false);
+        OverrideResource(id, std::string());
+    }
+}
+
+void SetDisplayLayout(int x, int y, int bits) {
+    xPitch = x;
+    yPitch = y;
+    bpp = bits;
+    LayOutMemory();
+    written = false;
+}
+
+uint16_t DisplayPixel(int x, int y) {
+    long off = static_cast<long>(originOffset) + static_cast<long>(x) * xPitch + static_cast<long>(y) * yPitch;
+    uint16_t v;
+    std::memcpy(&v, &memory[static_cast<size_t>(off)], 2);
+    return v;
+}
+
+bool DisplayWritten() { return written; }
+void SetTick(DWORD tick) { clock = tick; }
+DWORD Tick() { return clock; }
+GxCounts GxCallCounts() { return counts; }
+void SetDisplayAvailable(bool available) { displayAvailable = available; }
+HWND LastForegroundRequest() { return foreground; }
+void SetOemInfo(const std::u16string& text) { oemInfo = text; }
+
+}  // namespace host
+
+BOOL SystemParametersInfoW(UINT action, UINT param, void* buffer, UINT) {
+    if (action != SPI_GETOEMINFO || !buffer) return 0;
+    // The string and its terminator must fit the buffer's param bytes.
+    if ((oemInfo.size() + 1) * sizeof(WCHAR) > param) return 0;
+    std::memcpy(buffer, oemInfo.c_str(), (oemInfo.size() + 1) * sizeof(WCHAR));
+    return 1;
+}
+
+int GXOpenDisplay(HWND window, DWORD) {
+    ++counts.openDisplay;
+    if (!displayAvailable || !window) return 0;
+    displayOpen = true;
+    return 1;
+}
+
+int GXCloseDisplay() {
+    common::FlushFrame();
+    ++counts.closeDisplay;
+    displayOpen = false;
+    return 1;
+}
+
+int GXOpenInput() {
+    ++counts.openInput;
+    return 1;
+}
+
+int GXCloseInput() {
+    ++counts.closeInput;
+    return 1;
+}
+
+GXDisplayProperties GXGetDisplayProperties() {
+    GXDisplayProperties p{};
+    p.cxWidth = 240;
+    p.cyHeight = 320;
+    p.cbxPitch = xPitch;
+    p.cbyPitch = yPitch;
+    p.cBPP = bpp;
+    p.ffFormat = 0;
+    return p;
+}
+
+GXKeyList GXGetDefaultKeys(int) {
+    GXKeyList k{};
+    k.vkUp = VK_UP;
+    k.vkDown = VK_DOWN;
+    k.vkLeft = VK_LEFT;
+    k.vkRight = VK_RIGHT;
+    k.vkA = 0xC1;
+    k.vkB = 0xC2;
+    k.vkC = 0xC3;
+    k.vkStart = 0xC4;
+    return k;
+}
+
+void* GXBeginDraw() {
+    ++counts.beginDraw;
+    common::NoteBeginDraw();
+    if (!displayOpen || suspended) return nullptr;
+    written = true;
+    return memory.data() + originOffset;
+}
+
+int GXEndDraw() {
+    ++counts.endDraw;
+    return 1;
+}
+
+int GXSuspend() {
+    ++counts.suspend;
+    suspended = true;
+    return 1;
+}
+
+int GXResume() {
+    ++counts.resume;
+    suspended = false;
+    return 1;
+}
+
+namespace {
+// The display memory exists from process start, before any host::Reset.
+struct InitialLayout {
+    InitialLayout() { LayOutMemory(); }
+} initialLayout;
+}  // namespace

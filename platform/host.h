@@ -1,0 +1,68 @@
+// What a host (the simulator, the tests, a backend's main) uses to drive the
+// platform stand-in. Game code never includes this header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform.h"
+
+namespace host {
+
+// ---- every backend
+
+// The host folder that holds the device's root folder ("\dazED.dat" lives there).
+void SetRootFolder(const std::string& folder);
+const std::string& RootFolder();
+
+// Queues a message for the main window, as input from the device would.
+void PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
+// Asks the loop to end: WM_QUIT with this code once no other message waits.
+void RequestQuit(int exitCode);
+
+// Called when a frame (GameFrame then Present) has finished: at the next poll
+// of the queue, or when the display is closed after the last frame. tick is
+// the clock value that frame's FrameTick read.
+using FrameHook = void (*)(DWORD tick);
+void SetFrameHook(FrameHook hook);
+// Called for every message handed to the window procedure.
+using DispatchHook = void (*)(const MSG& message);
+void SetDispatchHook(DispatchHook hook);
+// Called whenever the loop polls the queue (before it looks at it).
+using PollHook = void (*)();
+void SetPollHook(PollHook hook);
+
+// Hides a resource from FindResourceW (a missing-resource test), or shows it again.
+void HideResource(int id, bool hidden);
+// Replaces a resource's bytes (a damaged-bitmap test); empty restores the original.
+void OverrideResource(int id, const std::string& bytes);
+
+// The OEM information string that SystemParametersInfoW reports.
+void SetOemInfo(const std::u16string& text);
+
+// ---- the headless backend
+
+// Back to the state of a fresh process: clock 0, empty queue, no windows,
+// display closed and cleared, default layout, rand state 1, default OEM string.
+void Reset();
+// Display memory layout: byte pitches and bits per pixel (default 2, 480, 16).
+void SetDisplayLayout(int xPitch, int yPitch, int bitsPerPixel);
+// A 16-bit display pixel read back through the pitches, portrait (x, y).
+uint16_t DisplayPixel(int x, int y);
+// True once Present has copied a frame into display memory.
+bool DisplayWritten();
+// The virtual clock, for tests of the wrap-around.
+void SetTick(DWORD tick);
+DWORD Tick();
+// Counts of Game API calls since Reset.
+struct GxCounts {
+    int openDisplay, closeDisplay, openInput, closeInput, beginDraw, endDraw, suspend, resume;
+};
+GxCounts GxCallCounts();
+// Makes GXOpenDisplay fail (no display), for start-up failure tests.
+void SetDisplayAvailable(bool available);
+// The window most recently given to SetForegroundWindow (with its low bit), or null.
+HWND LastForegroundRequest();
+
+}  // namespace host

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs the whole test suite twice:
+# once as built for players and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer, failing on any report.
+set -eu
+cd "$(dirname "$0")/.."
+sh scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRICKPLAY_WERROR=ON -DBRICKPLAY_SANITIZE=ON -DBRICKPLAY_BENCH=OFF
+cmake --build build-sanitize -j "$jobs"
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs")
+echo "test.sh: all tests passed"

@@ -1,0 +1,49 @@
+#include "support.h"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "graphics/surfaces.h"
+
+std::string TempFolder() {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brickplay-test-XXXXXX";
+    if (!mkdtemp(pattern.data())) return "/tmp";
+    return pattern;
+}
+
+std::string FreshProcess() {
+    host::Reset();
+    ResetGameVariables();
+    std::string root = TempFolder();
+    host::SetRootFolder(root);
+    LoadImages();
+    return root;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+int RunSimProcess(const std::string& arguments, const std::string& script, std::string* out, std::string* err) {
+    std::string dir = TempFolder();
+    WriteFileBytes(dir + "/script.txt", script);
+    std::string command = std::string(BRICKPLAY_SIM) + " " + arguments + " " + dir + "/script.txt >" + dir +
+                          "/out.txt 2>" + dir + "/err.txt";
+    int status = std::system(command.c_str());
+    if (out) *out = ReadFileBytes(dir + "/out.txt");
+    if (err) *err = ReadFileBytes(dir + "/err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -1,0 +1,18 @@
+// Shared test fixtures.
+#pragma once
+
+#include <string>
+
+#include "flow/variables.h"
+#include "host.h"
+
+// A fresh process: platform and game variables at their start values and the
+// images decoded, with the root folder in a new temporary folder.
+std::string FreshProcess();
+// A new empty temporary folder.
+std::string TempFolder();
+// The whole file as bytes ("" when missing).
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Runs brickplay-sim as a process; returns its exit status, output in *out, errors in *err.
+int RunSimProcess(const std::string& arguments, const std::string& script, std::string* out, std::string* err);

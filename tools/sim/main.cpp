@@ -1,0 +1,174 @@
+// brickplay-sim: replays a script on the headless backend and writes a trace.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "sim.h"
+
+namespace {
+
+const char* const usage =
+    "usage: brickplay-sim [--root DIR] [--oem TEXT] [--pitch XPITCH,YPITCH] [--bpp N] [--trace FILE]\n"
+    "                     [--no-fb] [--shot FRAME=FILE.png]... SCRIPT\n"
+    "Runs the game headless, driven by SCRIPT (- for standard input), and writes a JSON trace line\n"
+    "after every frame to FILE (- for standard output).\n";
+
+int Bad(const std::string& what) {
+    std::cerr << "brickplay-sim: " << what << "\n" << usage;
+    return 2;
+}
+
+bool ParseLong(const std::string& s, long lo, long hi, long* out) {
+    if (s.empty() || s.size() > 11) return false;
+    size_t i = (s[0] == '-') ? 1 : 0;
+    if (i == s.size()) return false;
+    for (size_t k = i; k < s.size(); ++k)
+        if (s[k] < '0' || s[k] > '9') return false;
+    long v = std::strtol(s.c_str(), nullptr, 10);
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+// UTF-8 to UTF-16 for the OEM string.
+bool Utf16(const std::string& s, std::u16string* out) {
+    out->clear();
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        uint32_t cp;
+        size_t n;
+        if (c < 0x80) cp = c, n = 1;
+        else if ((c >> 5) == 6) cp = c & 0x1F, n = 2;
+        else if ((c >> 4) == 14) cp = c & 0x0F, n = 3;
+        else if ((c >> 3) == 30) cp = c & 0x07, n = 4;
+        else return false;
+        if (i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d >> 6) != 2) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out->push_back(static_cast<char16_t>(cp));
+        }
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    std::string tracePath, scriptPath;
+    bool rootGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        std::string value;
+        bool hasValue = false;
+        size_t eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos && a != "--") {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasValue = true;
+        }
+        auto take = [&](std::string* v) {
+            if (hasValue) {
+                *v = value;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            *v = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            std::cout << usage;
+            return 0;
+        } else if (a == "--root") {
+            if (!take(&options.root) || options.root.empty()) return Bad("--root needs a folder");
+            rootGiven = true;
+        } else if (a == "--oem") {
+            std::string text;
+            if (!take(&text) || !Utf16(text, &options.oem)) return Bad("--oem needs a UTF-8 text");
+        } else if (a == "--pitch") {
+            std::string v;
+            long x, y;
+            size_t comma;
+            if (!take(&v) || (comma = v.find(',')) == std::string::npos ||
+                !ParseLong(v.substr(0, comma), -100000, 100000, &x) || !ParseLong(v.substr(comma + 1), -100000, 100000, &y))
+                return Bad("--pitch needs XPITCH,YPITCH, two integers in bytes (write --pitch=-640,2 for a negative one)");
+            if (x % 2 || y % 2) return Bad("--pitch values must be even: pixels are 2 bytes");
+            options.xPitch = static_cast<int>(x);
+            options.yPitch = static_cast<int>(y);
+        } else if (a == "--bpp") {
+            std::string v;
+            long n;
+            if (!take(&v) || !ParseLong(v, 1, 32, &n)) return Bad("--bpp needs bits per pixel from 1 to 32");
+            options.bitsPerPixel = static_cast<int>(n);
+        } else if (a == "--trace") {
+            if (!take(&tracePath) || tracePath.empty()) return Bad("--trace needs a file (- for standard output)");
+        } else if (a == "--no-fb") {
+            if (hasValue) return Bad("--no-fb takes no value");
+            options.hashes = false;
+        } else if (a == "--shot") {
+            std::string v;
+            long frame;
+            size_t e;
+            if (!take(&v) || (e = v.find('=')) == std::string::npos || !ParseLong(v.substr(0, e), 1, 2147483647, &frame) ||
+                e + 1 >= v.size())
+                return Bad("--shot needs FRAME=FILE.png with FRAME a frame number from 1");
+            options.shots.push_back({static_cast<uint32_t>(frame), v.substr(e + 1)});
+        } else if (a.size() > 1 && a[0] == '-' ) {
+            return Bad("unknown option '" + a + "'");
+        } else {
+            if (!scriptPath.empty()) return Bad("only one SCRIPT may be given");
+            scriptPath = a;
+        }
+    }
+    if (scriptPath.empty()) return Bad("no SCRIPT given");
+
+    std::string text;
+    if (scriptPath == "-") {
+        std::ostringstream s;
+        s << std::cin.rdbuf();
+        text = s.str();
+    } else {
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) return Bad(scriptPath + ": cannot be read");
+        std::ostringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    std::vector<ScriptCommand> script;
+    std::string error;
+    if (!ParseScript(text, scriptPath == "-" ? "<stdin>" : scriptPath, &script, &error)) {
+        std::cerr << "brickplay-sim: " << error << "\n";
+        return 2;
+    }
+
+    if (!rootGiven) {
+        const char* tmp = getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brickplay-sim-XXXXXX";
+        if (!mkdtemp(pattern.data())) return Bad("cannot make a temporary root folder");
+        options.root = pattern;
+        std::cerr << "brickplay-sim: root folder " << options.root << "\n";
+    }
+
+    std::ofstream file;
+    std::ostream* trace = nullptr;
+    if (tracePath == "-") {
+        trace = &std::cout;
+    } else if (!tracePath.empty()) {
+        file.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!file) return Bad(tracePath + ": cannot be written");
+        trace = &file;
+    }
+    return RunSimulation(options, script, trace);
+}

@@ -1,0 +1,78 @@
+// Runs WinMain on the headless backend, feeding the script between frames.
+#include "sim.h"
+
+#include <iostream>
+
+#include "flow/variables.h"
+#include "host.h"
+
+namespace {
+
+struct Run {
+    const SimOptions* options = nullptr;
+    const std::vector<ScriptCommand>* script = nullptr;
+    std::ostream* trace = nullptr;
+    size_t next = 0;          // next command to queue
+    uint64_t framesLeft = 0;  // frames still to run before queueing more
+    uint32_t frame = 0;
+    bool started = false;
+    bool done = false;
+} run;
+
+// Queues commands up to the next "frames N"; with none left the run ends
+// as the loop ends on WM_QUIT.
+void QueueUntilFrames() {
+    const auto& s = *run.script;
+    while (run.next < s.size()) {
+        const ScriptCommand& c = s[run.next++];
+        if (c.kind == ScriptCommand::Frames) {
+            run.framesLeft = c.frames;
+            return;
+        }
+        WPARAM wParam = c.buttonA ? static_cast<WPARAM>(static_cast<uint16_t>(gxKeys.vkA)) : c.wParam;
+        host::PostMessage(c.message, wParam, c.lParam);
+    }
+    if (!run.done) {
+        run.done = true;
+        host::RequestQuit(0);
+    }
+}
+
+void OnPoll() {
+    if (run.started) return;
+    run.started = true;
+    QueueUntilFrames();
+}
+
+void OnFrame(DWORD tick) {
+    ++run.frame;
+    if (run.trace) *run.trace << TraceLine(run.frame, tick, run.options->hashes) << '\n';
+    for (const auto& shot : run.options->shots)
+        if (shot.first == run.frame) {
+            std::string error;
+            if (!WritePng(shot.second, backBuffer, &error))
+                std::cerr << "brickplay-sim: " << shot.second << ": " << error << "\n";
+        }
+    if (run.framesLeft > 0 && --run.framesLeft == 0) QueueUntilFrames();
+}
+
+}  // namespace
+
+int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace) {
+    host::Reset();
+    ResetGameVariables();
+    host::SetRootFolder(options.root);
+    host::SetOemInfo(options.oem);
+    host::SetDisplayLayout(options.xPitch, options.yPitch, options.bitsPerPixel);
+    run = Run{};
+    run.options = &options;
+    run.script = &script;
+    run.trace = trace;
+    host::SetPollHook(OnPoll);
+    host::SetFrameHook(OnFrame);
+    int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
+    host::SetPollHook(nullptr);
+    host::SetFrameHook(nullptr);
+    if (trace) trace->flush();
+    return result;
+}

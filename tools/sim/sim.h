@@ -1,0 +1,32 @@
+// The simulator: the real WinMain on the headless backend, driven by a
+// script, with a JSON trace line after every frame.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "script.h"
+
+struct SimOptions {
+    std::string root;          // host folder of the device's root folder
+    std::u16string oem = u"Generic host";
+    int xPitch = 2, yPitch = 480, bitsPerPixel = 16;
+    bool hashes = true;        // false: fb and display are written as null
+    std::vector<std::pair<uint32_t, std::string>> shots;  // frame, PNG path
+};
+
+// Runs the script from a fresh process state and returns WinMain's result.
+// trace may be null. Shots that cannot be written are reported on stderr.
+int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace);
+
+// One trace line (without newline) for the frame just finished.
+std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
+
+// 64-bit FNV-1a.
+uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);
+
+// Writes 240 x 320 RGB565 pixels as an 8-bit RGB PNG; false with a reason in error.
+bool WritePng(const std::string& path, const uint16_t* pixels, std::string* error);
