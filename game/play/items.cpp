@@ -1,0 +1,84 @@
+// The item capsules: drawing, rectangles, the fall step, the freeze timer
+// and the pickups with their effects.
+#include "flow/variables.h"
+#include "graphics/atlas.h"
+#include "graphics/blit.h"
+#include "play/play.h"
+#include "play/play_internal.h"
+#include "score/score.h"
+
+namespace {
+
+// Off the right edge and beyond the pickup rectangle's reach.
+void ParkItem(int slot) {
+    itemX[slot] = 300;
+    itemY[slot] = 100;
+}
+
+bool Touches(int slot) { return IntersectRect(&hitRect, &itemRect[slot], &paddleRect) != 0; }
+
+}  // namespace
+
+// Items sit in field coordinates, so they move down with the field.
+void DrawItems() {
+    for (int k = 0; k < 5; ++k) BlitSheet(itemX[k], Trunc(double(itemY[k]) + wallOffset), ItemCapsule(k));
+}
+
+void BuildItemRects() {
+    for (int k = 0; k < 5; ++k)
+        SetRect(&itemRect[k], itemX[k], Trunc(double(itemY[k]) + wallOffset), itemX[k] + 17,
+                Trunc(double(itemY[k] + 6) + wallOffset));
+}
+
+void FallItem(int slot) {
+    if (slot < 0 || slot > 4) return;
+    itemY[slot] = Trunc(double(itemY[slot]) + itemFallSpeed);
+    if (itemY[slot] >= 300) ParkItem(slot);
+}
+
+// A freeze that ends early keeps its count, so the next one is shorter.
+void TickWallFreeze() {
+    if (wallFrozen != 1) return;
+    if (freezeTicks >= 501) {
+        wallFrozen = 0;
+        freezeTicks = 0;
+    } else {
+        freezeTicks += 1;
+    }
+}
+
+// Whether an item has been released is not asked: any slot whose rectangle
+// meets the paddle's is collected. Slot 2 after slot 0, so narrow wins.
+void CollectItems() {
+    if (Touches(0)) {
+        paddleSize = 1;
+        ParkItem(0);
+        ScoreAddPoint();
+    }
+    if (Touches(2)) {
+        paddleSize = 2;
+        ParkItem(2);
+        ScoreAddPoint();
+    }
+    if (Touches(1)) {
+        // The next flight step moves the ball once with these speeds, backwards.
+        ballResetFlag = 1;
+        rampTick = 0;
+        ballSpeedX = double(ballBaseSpeedX - 10);
+        ballSpeedY = double(ballBaseSpeedY - 10);
+        ParkItem(1);
+        ScoreAddPoint();
+        ScoreAddPoint();
+    }
+    if (Touches(3)) {
+        wallFrozen = 1;
+        ParkItem(3);
+        ScoreAddPoint();
+    }
+    if (Touches(4)) {
+        ballSkinChange = 1;
+        ballMode = 1;
+        ParkItem(4);
+        ScoreAddPoint();
+    }
+}
