@@ -273,12 +273,12 @@ def ball(hue):
     return im
 
 
-TINY = {  # 3x4 letters for the capsules
-    'E': ['###', '##.', '#..', '###'],
-    'S': ['.##', '#..', '..#', '##.'],
-    'R': ['##.', '#.#', '##.', '#.#'],
-    'F': ['###', '#..', '##.', '#..'],
-    'T': ['###', '.#.', '.#.', '.#.'],
+TINY = {  # 3x5 letters for the capsules
+    'E': ['###', '#..', '##.', '#..', '###'],
+    'S': ['###', '#..', '###', '..#', '###'],
+    'R': ['##.', '#.#', '##.', '#.#', '#.#'],
+    'F': ['###', '#..', '##.', '#..', '#..'],
+    'T': ['###', '.#.', '.#.', '.#.', '.#.'],
 }
 CAPSULE_ROWS = [(2, 14), (1, 15), (0, 16), (0, 16), (1, 15), (2, 14)]
 
@@ -295,7 +295,7 @@ def capsule(hue, letter):
     for y, row in enumerate(TINY[letter]):
         for x, ch in enumerate(row):
             if ch == '#':
-                px[7 + x, 1 + y] = ink
+                px[7 + x, y] = ink
     return im
 
 
@@ -422,7 +422,7 @@ def times_sign(im, cx, cy, r, colour):
 
 
 def lives_art():
-    size = fit_size('B1234', BOLD, 14, 13)
+    size = fit_size('1234', BOLD, 9, 13)
     b = text_mask('B', BOLD, size)
     baseline = 4 + b.base
     label = new(31, 21)
@@ -467,7 +467,8 @@ def stage_banner():
 
 
 def menu_label(text, w, h):
-    size = fit_size([text], BOLD, w - 2, h - 1, extra_w=1, extra_h=1, shear=ITALIC)
+    # one clear pixel all round, one more for the shadow
+    size = fit_size([text], BOLD, w - 2, h - 2, extra_w=1, extra_h=1, shear=ITALIC)
     return size
 
 
@@ -478,7 +479,7 @@ def menu_labels():
     for t, w in boxes:
         m = text_mask(t, BOLD, size).shear(ITALIC)
         im = new(w, 13)
-        styled_text(im, m, 1, (12 - m.h) // 2, ramp_grad('blue', 14, 7, m.h),
+        styled_text(im, m, 1, 1, ramp_grad('blue', 14, 7, m.h),
                     shadow=C('blue', 3))
         out[t] = im
     return out
@@ -494,7 +495,8 @@ def option_labels():
     dim, lit = {}, {}
     for t, w, h in group + [('BACK', 29, 12)]:
         m = text_mask(t, COND if t == 'BACK' else BOLD, back if t == 'BACK' else size)
-        ox, oy = (w - m.w + 1) // 2, (h - m.h + 1) // 2
+        # EASY's taller box keeps the letters on the same line as the others
+        ox, oy = (w - m.w + 1) // 2, (min(h, 12) - m.h + 1) // 2
         im = new(w, h)
         paint(im, m, ox, oy, DIM)
         dim[t] = im
@@ -546,7 +548,7 @@ def dialog_digits():
 
 def dialog_answers():
     im = new(130, 30)
-    size = fit_size(['YES', 'NO'], BOLD, 30, 24, extra_w=3, extra_h=3, shear=ITALIC)
+    size = fit_size(['YES', 'NO'], COND, 30, 24, extra_w=3, extra_h=3, shear=ITALIC)
     for text, left, width, fill in (
             ('YES', 0, 50, ramp_grad('blue', 12, 7, 30)),
             ('NO', 80, 31, vgrad([C('grey', 15), C('grey', 14), C('grey', 12)], 20))):
@@ -559,24 +561,26 @@ def dialog_answers():
 def backdrop():
     im = new(240, 320)
     px = im.load()
-    pink_levels = [4, 6, 7, 7, 6, 5, 3]
-    blue_levels = [3, 5, 6, 6, 5, 4, 2]
+    # Plain weave: pink strands run across, blue strands run down, each
+    # 6 pixels wide with 2-pixel gaps; at a crossing one of them lies on top.
+    across = [3, 4, 5, 5, 4, 3]
     for y in range(3, 264):
         for x in range(4, 236):
             u, v = x - 4, y - 3
             a, b = u % 8, v % 8
             pink_on_top = ((u // 8) + (v // 8)) % 2 == 0
-            if pink_on_top and b < 7:
-                shadow = 1 if a in (0, 6) else 0  # strand dips at its ends
-                c = C('pink', pink_levels[b] - shadow)
-            elif a < 7:
-                shadow = 1 if b in (0, 6) else 0
-                c = C('blue', blue_levels[a] - shadow) if not pink_on_top or b == 7 \
-                    else C('blue', 2)
+            in_row, in_col = b < 6, a < 6
+            if in_row and in_col:
                 if pink_on_top:
-                    c = C('blue', 2)
-            elif b < 7:
-                c = C('pink', 2)
+                    dip = 1 if a in (0, 5) else 0  # about to pass under
+                    c = C('pink', across[b] + 1 - dip)
+                else:
+                    dip = 1 if b in (0, 5) else 0
+                    c = C('blue', across[a] + 1 - dip)
+            elif in_row:
+                c = C('pink', across[b] - 1)
+            elif in_col:
+                c = C('blue', across[a] - 1)
             else:
                 c = C('slate', 1)
             px[x, y] = c
@@ -642,29 +646,25 @@ def credits():
     styled_text(im, m1, x, 12, vgrad(warm, m1.h), C('blue', 2), C('blue', 10))
     styled_text(im, m2, x + m1.w + 2, 12 + m1.base - m2.base, vgrad(cool, m2.h),
                 C('blue', 2), C('blue', 10))
-    y = 52
-    centre('STAFF', BOLD, 12, y, C('orange', 8))
-    y = 74
-    for role in ('GAME DESIGN', 'PROGRAM', 'GRAPHICS', 'STAGE DESIGN',
-                 'TEST PLAY', 'PRODUCER'):
+    y = 50
+    for role, name in (('GAME DESIGN', 'BrickPlay team'), ('PROGRAM', 'BrickPlay team'),
+                       ('GRAPHICS', 'BrickPlay team'), ('STAGE DESIGN', 'BrickPlay team'),
+                       ('TEST PLAY', 'BrickPlay team'), ('SPECIAL THANKS', 'you, the player')):
         centre(role, COND, 10, y, C('red', 8))
-        centre('BrickPlay team', BOLD, 11, y + 11, C('blue', 4))
-        y += 30
-    centre('SPECIAL THANKS', COND, 10, y + 4, C('red', 8))
-    centre('everyone who plays', BOLD, 11, y + 15, C('blue', 4))
+        centre(name, BOLD, 11, y + 12, C('blue', 4))
+        y += 26
     # The panel stops with rows 207..359 on screen: the farewell lives there.
-    centre('THANK YOU', BOLD, 22, 250, vgrad(warm, 17), C('blue', 2), C('blue', 11),
+    centre('THANK YOU', BOLD, 22, 226, vgrad(warm, 17), C('blue', 2), C('blue', 11),
            shear=ITALIC)
-    centre('FOR PLAYING!', BOLD, 16, 278, vgrad(cool, 13), C('blue', 2), C('blue', 11),
+    centre('FOR PLAYING!', BOLD, 16, 256, vgrad(cool, 13), C('blue', 2), C('blue', 11),
            shear=ITALIC)
     hues = ['red', 'blue', 'yellow', 'green', 'orange', 'magenta']
     for i, hue in enumerate(hues):  # a little brick row
-        b = brick(hue).resize((29, 15))
-        im.paste(b.crop((0, 0, 29, 15)), (30 + i * 30, 306))
+        im.paste(brick(hue), (30 + i * 30, 286))
+    im.paste(white_ground(ball('grey'), C('grey', 15)), (128, 310))
     pad = paddle(0).crop((12, 4, 67, 12))
-    im.paste(white_ground(pad, C('grey', 15)), (93, 339))
-    im.paste(white_ground(ball('grey'), C('grey', 15)), (115, 327))
-    centre('(C) 2026 BrickPlay team', COND, 9, 350, C('slate', 6))
+    im.paste(white_ground(pad, C('grey', 15)), (93, 322))
+    centre('(C) 2026 BrickPlay team', COND, 9, 342, C('slate', 6))
     return im
 
 
@@ -707,22 +707,20 @@ def title():
             paint(im, mp.dilate().shifted(d, d), x - 3, y - 3, C('blue', 2 + d))
         paint(im, mp.dilate(), x - 3, y - 3, C('grey', 15))
         paint(im, m, x, y, vgrad(stops, m.h))
-    # the ball flying up to the wall, with a fading trail
-    bx, by = 40, 196
-    for i, l in enumerate([3, 5, 8]):
-        tx, ty = bx - 18 + i * 6 - 18, by + 18 - i * 6 + 18
-        trail = ball('grey')
-        paint(im, mask_of(trail).crop() if False else mask_of(trail), tx, ty,
-              C('slate', l))
-    im.paste(ball('yellow'), (bx - 9, by + 9))
-    fill_rect(im, 0, 0, 0, 0, BLACK)
-    pad = paddle(0)
+    # the paddle above the menu and the ball flying off it towards the wall
     px = im.load()
-    pp = pad.load()
+    pp = paddle(0).load()
     for y in range(15):
         for x in range(78):
             if pp[x, y] != BLACK:
-                px[10 + x, 210 + y] = pp[x, y]
+                px[81 + x, 198 + y] = pp[x, y]
+    trail = mask_of(ball('grey'))
+    for i, l in enumerate([2, 4, 6, 8]):
+        paint(im, trail, 130 + i * 10, 194 - i * 3, C('slate', l))
+    im.paste(ball('yellow'), (172, 181))
+    for x, y in ((14, 190), (30, 252), (206, 214), (224, 262), (190, 284), (50, 290),
+                 (12, 160), (228, 176), (70, 228), (176, 240)):
+        px[x, y] = C('grey', 9)  # a few faint stars
     # The menu labels land at x 89..165, y 229..276: that area stays black.
     for y in range(229, 277):
         for x in range(89, 166):

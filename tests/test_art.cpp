@@ -1,0 +1,323 @@
+// The artwork: the committed bitmaps, decoded by the game's own decoder,
+// must hold what every rectangle of the atlas is drawn for.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "graphics/atlas.h"
+#include "graphics/surfaces.h"
+#include "support.h"
+
+namespace {
+
+struct Sheet {
+    const uint16_t* pixels;
+    int width;
+    int height;
+};
+
+// The three surfaces as LoadImages() leaves them.
+class Art : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FreshProcess(); }
+    static Sheet Sprites() { return {SpriteSheet, 1000, 480}; }
+    static Sheet Panel() { return {PanelSheet, 240, 370}; }
+    static Sheet Title() { return {BackgroundSurface, 240, 320}; }
+};
+
+uint16_t At(Sheet s, SpriteRect r, int x, int y) { return s.pixels[(r.y + y) * s.width + r.x + x]; }
+
+int Opaque(Sheet s, SpriteRect r) {
+    int n = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) n += At(s, r, x, y) != 0;
+    return n;
+}
+
+// Pixels of value 0 inside the rectangle: where it would let the screen through.
+int Holes(Sheet s, SpriteRect r) { return r.width * r.height - Opaque(s, r); }
+
+// Opaque pixels on the rectangle's outermost ring.
+int OpaqueRing(Sheet s, SpriteRect r) {
+    int n = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            if (x == 0 || y == 0 || x == r.width - 1 || y == r.height - 1) n += At(s, r, x, y) != 0;
+    return n;
+}
+
+// Columns of the rectangle holding at least one opaque pixel: first and last (-1 if none).
+std::pair<int, int> InkColumns(Sheet s, SpriteRect r) {
+    int first = -1, last = -1;
+    for (int x = 0; x < r.width; ++x)
+        for (int y = 0; y < r.height; ++y)
+            if (At(s, r, x, y)) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+struct Rgb {
+    int r, g, b;
+};
+// The colour a pixel shows, each channel scaled to 0..255.
+Rgb Colour(uint16_t p) { return {(p >> 11) * 255 / 31, ((p >> 5) & 63) * 255 / 63, (p & 31) * 255 / 31}; }
+
+// The sum of the colours of the rectangle's opaque pixels: its overall hue.
+Rgb MeanColour(Sheet s, SpriteRect r) {
+    Rgb sum{0, 0, 0};
+    int n = 0;
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            if (uint16_t p = At(s, r, x, y)) {
+                Rgb c = Colour(p);
+                sum.r += c.r, sum.g += c.g, sum.b += c.b, ++n;
+            }
+    if (n) sum = {sum.r / n, sum.g / n, sum.b / n};
+    return sum;
+}
+
+enum Hue { Red, Yellow, Green, Orange, Pink, Blue, Grey, Cyan, Magenta };
+const char* HueName(Hue h) {
+    static const char* names[] = {"red", "yellow", "green", "orange", "pink", "blue", "grey", "cyan", "magenta"};
+    return names[h];
+}
+bool Looks(Rgb c, Hue h) {
+    switch (h) {
+        case Red: return c.r > 2 * c.g && c.r > 2 * c.b;
+        case Yellow: return c.r > 2 * c.b && c.g > 2 * c.b && c.g * 10 > c.r * 7;
+        case Green: return c.g > c.r + 40 && c.g > c.b + 40;
+        case Orange: return c.r > c.g + 40 && c.g > c.b + 40;
+        case Pink: return c.r > c.g + 40 && c.b > c.g && c.r > c.b;
+        case Magenta: return c.r > c.g + 60 && c.b > c.g + 60;
+        case Blue: return c.b > c.r + 60 && c.b > c.g + 40;
+        case Cyan: return c.g > c.r + 60 && c.b > c.r + 60;
+        case Grey: return std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 24;
+    }
+    return false;
+}
+
+TEST_F(Art, BallSkinsAreRound61PixelBallsInTheirColours) {
+    struct Case {
+        SpriteRect rect;
+        Hue hue;
+    } cases[] = {
+        {BallSkin(0), Red},  {BallSkin(1), Yellow}, {BallSkin(2), Green}, {BallSkin(3), Orange},
+        {BallSkin(4), Pink}, {BallSkin(5), Blue},   {BallSkin(6), Grey},  {{9, 0, 9, 9}, Cyan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect.x);
+        EXPECT_EQ(Opaque(Sprites(), c.rect), 61);
+        for (int y : {0, 8})
+            for (int x : {0, 8}) EXPECT_EQ(At(Sprites(), c.rect, x, y), 0) << "corner " << x << "," << y;
+        for (int i = 0; i < 9; ++i) {  // a disc: its middle row and column are solid
+            EXPECT_NE(At(Sprites(), c.rect, i, 4), 0);
+            EXPECT_NE(At(Sprites(), c.rect, 4, i), 0);
+        }
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), c.rect), c.hue)) << HueName(c.hue);
+    }
+}
+
+TEST_F(Art, PaddleFramesShowExactlyTheirVisibleColumns) {
+    const int visible[6][2] = {{22, 66}, {16, 65}, {12, 66}, {8, 67}, {5, 69}, {2, 71}};
+    for (int anim = -2; anim <= 3; ++anim) {
+        SCOPED_TRACE(anim);
+        SpriteRect r = PaddleFrame(657, anim);
+        EXPECT_EQ(InkColumns(Sprites(), r), std::make_pair(visible[anim + 2][0], visible[anim + 2][1]));
+        for (int x = visible[anim + 2][0]; x <= visible[anim + 2][1]; ++x) {
+            bool ink = false;
+            for (int y = 0; y < 15; ++y) ink |= At(Sprites(), r, x, y) != 0;
+            EXPECT_TRUE(ink) << "column " << x;
+        }
+        // Red caps at both ends, a silver bar in the middle.
+        int mid = (visible[anim + 2][0] + visible[anim + 2][1]) / 2;
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), {r.x + visible[anim + 2][0], r.y, 4, 15}), Red));
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), {r.x + visible[anim + 2][1] - 3, r.y, 4, 15}), Red));
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), {r.x + mid - 10, r.y, 6, 15}), Grey));
+    }
+}
+
+TEST_F(Art, BlankCellsDrawNothing) {
+    struct Case {
+        Sheet sheet;
+        SpriteRect rect;
+    } cases[] = {{Sprites(), LivesDigit(-10)}, {Panel(), DialogDigit(4, 30)}};
+    for (const Case& c : cases) EXPECT_EQ(Opaque(c.sheet, c.rect), 0) << c.rect.x << "," << c.rect.y;
+}
+
+TEST_F(Art, SpritesOnATransparentGroundHaveInkAndAClearEdge) {
+    std::vector<std::pair<Sheet, SpriteRect>> cases = {
+        {Sprites(), MenuStart},      {Sprites(), MenuOption},     {Sprites(), MenuExit},
+        {Sprites(), OptionLevel},    {Sprites(), OptionEasy},     {Sprites(), OptionNormal},
+        {Sprites(), OptionHard},     {Sprites(), OptionBack},     {Sprites(), LivesLabel},
+        {Panel(), ScoreLabel},       {Panel(), DialogQuestion},   {Panel(), DialogAnswers},
+    };
+    for (int k = 0; k < 5; ++k) cases.push_back({Sprites(), ItemCapsule(k)});
+    for (int offset : {0, 15, 30, 45}) cases.push_back({Sprites(), LivesDigit(offset)});
+    for (int d = 0; d < 10; ++d) cases.push_back({Panel(), ScoreDigit(d)});
+    for (int c = 0; c < 6; ++c) cases.push_back({Panel(), DialogDigit(c, 0)});
+    for (int c = 0; c < 4; ++c) cases.push_back({Panel(), DialogDigit(c, 30)});
+    for (auto [sheet, r] : cases) {
+        SCOPED_TRACE(testing::Message() << r.x << "," << r.y << " " << r.width << "x" << r.height);
+        EXPECT_GT(Opaque(sheet, r), r.width * r.height / 20);
+        if (r.width == 17) {  // a capsule is a pill: only its four corners are clear
+            for (int y : {0, 5})
+                for (int x : {0, 16}) EXPECT_EQ(At(sheet, r, x, y), 0);
+        } else {
+            EXPECT_EQ(OpaqueRing(sheet, r), 0);
+        }
+    }
+}
+
+TEST_F(Art, ItemCapsulesAndBricksHaveTheirColours) {
+    const Hue capsules[5] = {Blue, Yellow, Green, Magenta, Red};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), ItemCapsule(k)), capsules[k])) << k << " " << HueName(capsules[k]);
+    const Hue bricks[6] = {Red, Blue, Yellow, Green, Orange, Magenta};
+    for (int v = 1; v <= 6; ++v)
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), BrickTile(v)), bricks[v - 1])) << v << " " << HueName(bricks[v - 1]);
+}
+
+TEST_F(Art, ScoreDigitsDrawnTenPixelsApartDoNotCoverEachOther) {
+    for (int a = 0; a < 10; ++a) {
+        auto [first, last] = InkColumns(Panel(), ScoreDigit(a));
+        EXPECT_LE(last - first + 1, 8) << a;  // about 7 pixels wide
+        EXPECT_GE(last - first + 1, 3) << a;
+        EXPECT_TRUE(Looks(MeanColour(Panel(), ScoreDigit(a)), Red)) << a;
+        for (int b = 0; b < 10; ++b) EXPECT_LT(last, 10 + InkColumns(Panel(), ScoreDigit(b)).first) << a << b;
+    }
+}
+
+TEST_F(Art, OpaqueBoxesHaveNoTransparentPixel) {
+    std::vector<SpriteRect> boxes = {PlayfieldBackdrop, StageBanner, OptionContinue, CreditsPanel};
+    for (int v = 1; v <= 6; ++v) boxes.push_back(BrickTile(v));
+    for (int n = 1; n <= 10; ++n) boxes.push_back(StageNumber(n));
+    for (SpriteRect r : boxes) EXPECT_EQ(Holes(Sprites(), r), 0) << r.x << "," << r.y;
+}
+
+TEST_F(Art, HardBrickIsAFrameWithAClearInside) {
+    SpriteRect r = BrickTile(7);
+    EXPECT_EQ(OpaqueRing(Sprites(), r), 2 * (29 + 15) - 4);
+    EXPECT_EQ(Opaque(Sprites(), {r.x + 5, r.y + 5, 19, 5}), 0);
+    EXPECT_TRUE(Looks(MeanColour(Sprites(), r), Grey));
+}
+
+TEST_F(Art, StageTenShowsTheGlyphOfStageOneAndTheOthersDiffer) {
+    auto same = [&](SpriteRect a, SpriteRect b) {
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (At(Sprites(), a, x, y) != At(Sprites(), b, x, y)) return false;
+        return true;
+    };
+    EXPECT_TRUE(same(StageNumber(10), StageNumber(1)));
+    for (int a = 1; a <= 9; ++a)
+        for (int b = a + 1; b <= 9; ++b) EXPECT_FALSE(same(StageNumber(a), StageNumber(b))) << a << " " << b;
+}
+
+TEST_F(Art, LitLabelsAreRedBoxesWithTheDimLettersCutOut) {
+    struct Case {
+        SpriteRect dim, lit;
+    } cases[] = {{OptionEasy, OptionEasyLit}, {OptionNormal, OptionNormalLit}, {OptionHard, OptionHardLit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dim.x);
+        ASSERT_EQ(c.dim.width, c.lit.width);
+        ASSERT_EQ(c.dim.height, c.lit.height);
+        int letters = 0;
+        for (int y = 0; y < c.dim.height; ++y)
+            for (int x = 0; x < c.dim.width; ++x) {
+                bool letter = At(Sprites(), c.dim, x, y) != 0;
+                letters += letter;
+                EXPECT_EQ(At(Sprites(), c.lit, x, y) == 0, letter) << x << "," << y;
+            }
+        EXPECT_GT(letters, 30);
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), c.lit), Red));
+        EXPECT_TRUE(Looks(MeanColour(Sprites(), c.dim), Grey));
+    }
+}
+
+TEST_F(Art, DialogAnswersSitOverTheirTapAreas) {
+    SpriteRect r = DialogAnswers;
+    auto yes = InkColumns(Panel(), {r.x, r.y, 50, r.height});
+    auto no = InkColumns(Panel(), {r.x + 80, r.y, 31, r.height});
+    EXPECT_GE(yes.first, 0);
+    EXPECT_GE(no.first, 0);
+    EXPECT_EQ(Opaque(Panel(), {r.x + 50, r.y, 30, r.height}), 0);
+    EXPECT_EQ(Opaque(Panel(), {r.x + 111, r.y, 19, r.height}), 0);
+    // The answers' fill, not their dark outline: the brightest pixel of each.
+    auto brightest = [&](SpriteRect part) {
+        Rgb best{0, 0, 0};
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x) {
+                Rgb c = Colour(At(Panel(), part, x, y));
+                if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
+            }
+        return best;
+    };
+    Rgb yesFill = brightest({r.x, r.y, 50, r.height});
+    Rgb noFill = brightest({r.x + 80, r.y, 31, r.height});
+    EXPECT_GT(yesFill.b, yesFill.r + 40);
+    EXPECT_GT(noFill.r, 220);
+    EXPECT_GT(noFill.g, 220);
+}
+
+TEST_F(Art, TitleArtworkLeavesTheMenuAreaClear) {
+    EXPECT_EQ(Opaque(Title(), {89, 229, 77, 48}), 0);
+    EXPECT_GT(Opaque(Title(), {0, 60, 240, 130}), 3000);  // the logo
+    EXPECT_GT(Opaque(Title(), {160, 0, 80, 16}), 20);     // a small line at the top right
+    EXPECT_GT(Opaque(Title(), {0, 296, 240, 24}), 100);   // and one along the bottom edge
+}
+
+// The .bmp files as stored: the header form the decoder relies on and the palettes.
+struct BitmapFile {
+    const char* name;
+    int width, height;
+};
+
+std::string Resource(const char* name) { return ReadFileBytes(std::string(BRICKPLAY_SOURCE_DIR) + "/resources/" + name); }
+uint32_t U32(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+uint16_t PaletteEntry(const std::string& b, int i) {
+    size_t at = 14 + 40 + 4 * static_cast<size_t>(i);
+    return Rgb565(static_cast<uint8_t>(b[at + 2]), static_cast<uint8_t>(b[at + 1]), static_cast<uint8_t>(b[at]));
+}
+
+TEST(ArtFiles, AreEightBitBottomUpUncompressedBitmaps) {
+    for (BitmapFile f : {BitmapFile{"sprites.bmp", 1000, 480}, {"panel.bmp", 240, 370}, {"title.bmp", 240, 320}}) {
+        SCOPED_TRACE(f.name);
+        std::string b = Resource(f.name);
+        size_t pixels = static_cast<size_t>(f.width) * f.height;
+        ASSERT_EQ(b.size(), 14 + 40 + 1024 + pixels);
+        EXPECT_EQ(b.substr(0, 2), "BM");
+        EXPECT_EQ(U32(b, 2), b.size());
+        EXPECT_EQ(U32(b, 10), 14u + 40 + 1024);
+        EXPECT_EQ(U32(b, 14), 40u);
+        EXPECT_EQ(static_cast<int32_t>(U32(b, 18)), f.width);
+        EXPECT_EQ(static_cast<int32_t>(U32(b, 22)), f.height);  // positive: bottom-up
+        EXPECT_EQ(U32(b, 26), 1u | 8u << 16);                   // one plane, 8 bits
+        EXPECT_EQ(U32(b, 30), 0u);                              // no compression
+        EXPECT_EQ(U32(b, 46), 0u);                              // all 256 colours
+        EXPECT_EQ(PaletteEntry(b, 0), 0);
+    }
+    EXPECT_EQ(PaletteEntry(Resource("title.bmp"), 255), 0);
+}
+
+// Running the generator again must reproduce the committed files byte for byte.
+TEST(ArtFiles, GeneratorReproducesTheCommittedFiles) {
+    if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") != 0) GTEST_SKIP() << "python3-pil not installed";
+    std::string root = TempFolder();
+    std::string command = "mkdir -p " + root + "/resources " + root + "/docs && /usr/bin/python3 " +
+                          BRICKPLAY_SOURCE_DIR + "/tools/artgen/artgen.py " + root + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"sprites.bmp", "panel.bmp", "title.bmp"})
+        EXPECT_TRUE(ReadFileBytes(root + "/resources/" + name) == Resource(name)) << name;
+}
+
+}  // namespace
