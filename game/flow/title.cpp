@@ -1,0 +1,60 @@
+// The title screen: new-game reset, artwork and menu, progress read.
+#include "buttons.h"
+#include "flow.h"
+#include "game.h"
+#include "graphics/atlas.h"
+#include "graphics/blit.h"
+#include "score/score.h"
+#include "variables.h"
+
+namespace {
+
+// Runs on every title frame, so the play variables stay at their new-game
+// values for as long as the title is shown.
+void NewGameReset() {
+    ballState = 0;
+    paddleX = 120;
+    paddleY = 250;
+    ballX = paddleX;
+    ballY = paddleY - 20;
+    ballDirX = 1.0;
+    ballDirY = 1.0;
+    speedBoostX = 0.0;
+    speedBoostY = 0.0;
+    bricksBroken = 0;
+    hardHitCount = 0;
+    paddleSize = 0;
+    paddleAnim = 0;
+    paddleSpriteX = 657;
+    ballMode = 0;
+    ballSkinChange = 0;
+    for (int k = 0; k < 5; ++k) {
+        itemX[k] = 300;
+        itemY[k] = 100;
+    }
+    lives = 3;
+    ScoreReset();
+    bonusCounter = 0;
+}
+
+}  // namespace
+
+void TitleFrame() {
+    NewGameReset();
+    BlitBackground(0, 0);
+    BlitSheet(89, 229, MenuStart);
+    BlitSheet(89, 246, MenuOption);
+    BlitSheet(89, 263, MenuExit);
+    LoadProgress(progressPath);
+    if (Tapped(StartButton)) gameState = 51;
+    if (Tapped(OptionButton)) gameState = -2;
+    if (Tapped(ExitButton)) {
+        bonusCounter = 0;
+        ScoreReset();
+        // The stage of the last game of this run, or 51 before any stage.
+        saveValue2 = playerValue;
+        saveStage = stageCode;
+        SaveProgress(progressPath);
+        game.quit = 1;
+    }
+}
