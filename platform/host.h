@@ -32,6 +32,8 @@ void SetDispatchHook(DispatchHook hook);
 // Called whenever the loop polls the queue (before it looks at it).
 using PollHook = void (*)();
 void SetPollHook(PollHook hook);
+// Makes CreateWindowExW fail, for start-up failure tests.
+void SetWindowCreationFails(bool fails);
 
 // Hides a resource from FindResourceW (a missing-resource test), or shows it again.
 void HideResource(int id, bool hidden);
@@ -44,7 +46,8 @@ void SetOemInfo(const std::u16string& text);
 // ---- the headless backend
 
 // Back to the state of a fresh process: clock 0, empty queue, no windows,
-// display closed and cleared, default layout, rand state 1, default OEM string.
+// no hooks, display closed and cleared, default layout, rand state 1,
+// default OEM string, every resource shown and unchanged.
 void Reset();
 // Display memory layout: byte pitches and bits per pixel (default 2, 480, 16).
 void SetDisplayLayout(int xPitch, int yPitch, int bitsPerPixel);
@@ -52,6 +55,9 @@ void SetDisplayLayout(int xPitch, int yPitch, int bitsPerPixel);
 uint16_t DisplayPixel(int x, int y);
 // True once Present has copied a frame into display memory.
 bool DisplayWritten();
+// The whole display memory block (pixel (0, 0) lies inside it, not
+// necessarily at its start) and its size in bytes.
+const unsigned char* DisplayMemory(size_t* bytes);
 // The virtual clock, for tests of the wrap-around.
 void SetTick(DWORD tick);
 DWORD Tick();

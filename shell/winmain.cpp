@@ -70,10 +70,13 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     if (!InitInstance(instance, showCommand)) return 0;
     LoadImages();
 
-    // Ending through the exit button without any message gives 0.
     MSG message{};
     for (;;) {
-        if (game.quit == 1) break;
+        // Ending through the exit button gives 0, whatever message came last.
+        if (game.quit == 1) {
+            message.wParam = 0;
+            break;
+        }
         if (PeekMessageW(&message, mainWindow, 0, 0, PM_REMOVE)) {
             if (message.message == WM_QUIT) break;
             TranslateMessage(&message);

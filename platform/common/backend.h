@@ -35,5 +35,7 @@ void FlushFrame();
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The first live window (the main window), or null.
 HWND MainWindow();
+// The window most recently given to SetForegroundWindow, as given, or null.
+HWND LastForeground();
 
 }  // namespace common

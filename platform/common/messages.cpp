@@ -35,6 +35,8 @@ DWORD lastTickRead = 0;
 host::FrameHook frameHook = nullptr;
 host::DispatchHook dispatchHook = nullptr;
 host::PollHook pollHook = nullptr;
+HWND foregroundRequest = nullptr;
+bool windowCreationFails = false;
 
 std::u16string Text(LPCWSTR s) { return s ? std::u16string(s) : std::u16string(); }
 
@@ -68,6 +70,11 @@ void Reset() {
     framePending = false;
     frameTick = 0;
     lastTickRead = 0;
+    frameHook = nullptr;
+    dispatchHook = nullptr;
+    pollHook = nullptr;
+    foregroundRequest = nullptr;
+    windowCreationFails = false;
 }
 
 void NoteBeginDraw() {
@@ -90,6 +97,8 @@ HWND MainWindow() {
     return nullptr;
 }
 
+HWND LastForeground() { return foregroundRequest; }
+
 }  // namespace common
 
 namespace host {
@@ -111,6 +120,7 @@ void RequestQuit(int exitCode) {
 void SetFrameHook(FrameHook hook) { frameHook = hook; }
 void SetDispatchHook(DispatchHook hook) { dispatchHook = hook; }
 void SetPollHook(PollHook hook) { pollHook = hook; }
+void SetWindowCreationFails(bool fails) { windowCreationFails = fails; }
 
 }  // namespace host
 
@@ -123,6 +133,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 }
 
 BOOL SetForegroundWindow(HWND window) {
+    foregroundRequest = window;
     if (Find(window)) return 1;
     backend::RaiseOtherInstance(window);
     return 1;
@@ -138,6 +149,7 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
 
 HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD, int, int, int, int, HWND, HMENU,
                      HINSTANCE, void*) {
+    if (windowCreationFails) return nullptr;
     const WindowClass* cls = nullptr;
     for (WindowClass& c : classes)
         if (c.name == Text(className)) cls = &c;

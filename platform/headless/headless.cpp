@@ -22,7 +22,6 @@ bool displayAvailable = true;
 bool suspended = false;
 bool written = false;
 host::GxCounts counts{};
-HWND foreground = nullptr;
 std::u16string oemInfo = u"Generic host";
 
 // Enough memory that every pixel the pitches address lies inside it.
@@ -34,9 +33,12 @@ void LayOutMemory() {
             if (off < minOff) minOff = off;
             if (off > maxOff) maxOff = off;
         }
-    size_t pixelBytes = static_cast<size_t>(bpp > 0 ? (bpp + 7) / 8 : 2);
-    memory.assign(static_cast<size_t>(maxOff - minOff) + pixelBytes, 0);
-    originOffset = static_cast<size_t>(-minOff);
+    // Pixels are read back 16 bits at a time whatever the depth, and pixel
+    // (0, 0) sits on an even address so 16-bit stores stay aligned.
+    size_t pixelBytes = static_cast<size_t>(bpp > 16 ? (bpp + 7) / 8 : 2);
+    size_t pad = static_cast<size_t>(-minOff) & 1;
+    memory.assign(pad + static_cast<size_t>(maxOff - minOff) + pixelBytes, 0);
+    originOffset = pad + static_cast<size_t>(-minOff);
 }
 
 }  // namespace
@@ -66,7 +68,6 @@ void Reset() {
     suspended = false;
     written = false;
     counts = {};
-    foreground = nullptr;
     oemInfo = u"Generic host";
     for (int id : {125, 128, 131}) {
         HideResource(id, false);
@@ -90,11 +91,15 @@ uint16_t DisplayPixel(int x, int y) {
 }
 
 bool DisplayWritten() { return written; }
+const unsigned char* DisplayMemory(size_t* bytes) {
+    if (bytes) *bytes = memory.size();
+    return memory.data();
+}
 void SetTick(DWORD tick) { clock = tick; }
 DWORD Tick() { return clock; }
 GxCounts GxCallCounts() { return counts; }
 void SetDisplayAvailable(bool available) { displayAvailable = available; }
-HWND LastForegroundRequest() { return foreground; }
+HWND LastForegroundRequest() { return common::LastForeground(); }
 void SetOemInfo(const std::u16string& text) { oemInfo = text; }
 
 }  // namespace host
