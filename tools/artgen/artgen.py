@@ -485,7 +485,7 @@ def menu_labels():
     return out
 
 
-DIM = C('grey', 8)
+DIM = C('grey', 10)  # light enough to read on the lit label's red
 
 
 def option_labels():
@@ -502,7 +502,7 @@ def option_labels():
         dim[t] = im
         if t in ('EASY', 'NORMAL', 'HARD'):
             box = new(w, h)
-            bevel_box(box, 0, 0, w - 1, h - 1, 'red', 13, 9, 6, 4)
+            bevel_box(box, 0, 0, w - 1, h - 1, 'red', 12, 7, 5, 3)
             paint(box, m, ox, oy, BLACK)  # the letters are cut out
             lit[t] = box
     return dim, lit
@@ -550,7 +550,7 @@ def dialog_answers():
     im = new(130, 30)
     size = fit_size(['YES', 'NO'], COND, 30, 24, extra_w=3, extra_h=3, shear=ITALIC)
     for text, left, width, fill in (
-            ('YES', 0, 50, ramp_grad('blue', 12, 7, 30)),
+            ('YES', 0, 50, ramp_grad('blue', 14, 10, 20)),
             ('NO', 80, 31, vgrad([C('grey', 15), C('grey', 14), C('grey', 12)], 20))):
         m = text_mask(text, BOLD, size).shear(ITALIC)
         styled_text(im, m, left + 1 + (width - 3 - m.w) // 2, (29 - m.h) // 2,
@@ -716,8 +716,8 @@ def title():
                 px[81 + x, 198 + y] = pp[x, y]
     trail = mask_of(ball('grey'))
     for i, l in enumerate([2, 4, 6, 8]):
-        paint(im, trail, 130 + i * 10, 194 - i * 3, C('slate', l))
-    im.paste(ball('yellow'), (172, 181))
+        paint(im, trail, 132 + i * 10, 195 - i * 2, C('slate', l))
+    im.paste(ball('yellow'), (176, 186))
     for x, y in ((14, 190), (30, 252), (206, 214), (224, 262), (190, 284), (50, 290),
                  (12, 160), (228, 176), (70, 228), (176, 240)):
         px[x, y] = C('grey', 9)  # a few faint stars
@@ -889,19 +889,22 @@ def bmp_bytes(img):
 
 
 def contact_sheet(sheets, rects):
+    """The sheets at twice their size, every rectangle outlined and numbered,
+    with a legend of numbers, names, positions and sizes."""
     scale = 2
     sw = sheets['sprites'].width * scale
     sh = sheets['sprites'].height * scale
     ph = sheets['panel'].height * scale
-    img = Image.new('RGB', (sw, sh + ph + 30), (40, 40, 48))
-    places = {'sprites': (0, 0), 'panel': (0, sh + 30), 'title': (520, sh + 30)}
+    top = sh + 40
+    img = Image.new('RGB', (sw, top + ph + 10), (40, 40, 48))
+    places = {'sprites': (0, 0), 'panel': (0, top), 'title': (500, top)}
     d = ImageDraw.Draw(img)
-    f = font(COND, 10)
+    f = font(COND, 11)
     for name, (ox, oy) in places.items():
         s = sheets[name]
         img.paste(s.resize((s.width * scale, s.height * scale), Image.NEAREST), (ox, oy))
-        d.text((ox + 4, oy - 14 if oy else oy + 2), name + '.bmp', font=f,
-               fill=(255, 255, 255))
+        if oy:
+            d.text((ox + 2, oy - 16), name + '.bmp', font=f, fill=(255, 255, 255))
     colours = [(255, 0, 255), (0, 255, 0), (255, 255, 0), (0, 200, 255), (255, 128, 0)]
     for i, r in enumerate(rects):
         ox, oy = places[r.sheet]
@@ -910,8 +913,19 @@ def contact_sheet(sheets, rects):
         x1 = x0 + r.w * scale - 1
         y1 = min(oy + SHEETS[r.sheet][1] * scale, y0 + r.h * scale) - 1
         d.rectangle((x0, y0, x1, y1), outline=col)
-        d.text((x0 + 2, y0 + 1), r.name, font=f, fill=col)
-    d.text((sw - 330, sh + 6), 'made by tools/artgen/artgen.py', font=f, fill=(200, 200, 200))
+    for i, r in enumerate(rects):  # numbers last, so no outline crosses them
+        ox, oy = places[r.sheet]
+        x0, y0 = ox + r.x * scale, oy + r.y * scale
+        text = str(i + 1)
+        d.rectangle((x0 + 1, y0 + 1, x0 + 2 + int(f.getlength(text)), y0 + 11), fill=(0, 0, 0))
+        d.text((x0 + 2, y0), text, font=f, fill=colours[i % len(colours)])
+    lx, ly = 1000, top
+    d.text((lx, ly - 16), 'sprites.bmp, panel.bmp, title.bmp, drawn by tools/artgen/artgen.py',
+           font=f, fill=(255, 255, 255))
+    for i, r in enumerate(rects):
+        line = '%d  %s  %s (%d,%d) %dx%d' % (i + 1, r.name, r.sheet, r.x, r.y, r.w, r.h)
+        d.text((lx + (i // 50) * 330, ly + (i % 50) * 14), line, font=f,
+               fill=colours[i % len(colours)])
     return img
 
 
