@@ -15,7 +15,7 @@ import os
 import struct
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFont, PngImagePlugin
 
 FONT_DIR = '/usr/share/fonts/truetype/dejavu/'
 BOLD = FONT_DIR + 'DejaVuSans-Bold.ttf'
@@ -306,9 +306,8 @@ def quit_icon():
                  (0, 10), (1, 10), (0, 9), (11, 10), (10, 10), (11, 9)):
         im.putpixel((x, y), BLACK)
     for i in range(5):  # a white cross, two pixels thick
-        for t in (0, 1):
-            im.putpixel((3 + i + t - (1 if i == 4 and t else 0) + 0, 3 + i), C('grey', 15))
-            im.putpixel((8 - i - t + (1 if i == 4 and t else 0), 3 + i), C('grey', 15))
+        for x in (3 + i, 4 + i, 7 - i, 8 - i):
+            im.putpixel((x, 3 + i), C('grey', 15))
     return im
 
 
@@ -615,11 +614,6 @@ def backdrop():
         im.putpixel((x, 303), C('slate', 8))
         im.putpixel((x + 1, 304), C('slate', 1))
     return im
-
-
-def logo_word(text, size, hue_stops, outline, shear=ITALIC):
-    m = text_mask(text, BOLD, size).shear(shear)
-    return m, vgrad(hue_stops, m.h), outline
 
 
 def credits():
@@ -943,7 +937,9 @@ def main():
         with open(path, 'wb') as fh:
             fh.write(data)
         print('%s %s' % (hashlib.sha256(data).hexdigest()[:16], path))
-    contact_sheet(sheets, rects).save(os.path.join(root, 'docs', 'atlas.png'), optimize=False)
+    info = PngImagePlugin.PngInfo()
+    info.add_text('Software', 'tools/artgen/artgen.py')
+    contact_sheet(sheets, rects).save(os.path.join(root, 'docs', 'atlas.png'), pnginfo=info)
 
 
 if __name__ == '__main__':
