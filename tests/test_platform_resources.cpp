@@ -1,0 +1,112 @@
+// The resource script, the embedder that builds it into the program, and
+// FindResourceW / LoadResource over the result.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+
+#include "support.h"
+
+namespace {
+
+// The embedder is built next to the simulator.
+std::string EmbedTool() {
+    std::string sim = BRICKPLAY_SIM;
+    return sim.substr(0, sim.find_last_of('/') + 1) + "embed";
+}
+
+std::string Bmp(size_t dibBytes) {
+    std::string s = "BM" + std::string(12, '\x01');
+    for (size_t i = 0; i < dibBytes; ++i) s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+struct EmbedResult {
+    int status;
+    std::string output, errors;
+};
+
+EmbedResult Embed(const std::string& script, const std::map<std::string, std::string>& files) {
+    std::string dir = TempFolder();
+    for (const auto& f : files) WriteFileBytes(dir + "/" + f.first, f.second);
+    WriteFileBytes(dir + "/resources.rc", script);
+    std::string cmd = EmbedTool() + " " + dir + "/resources.rc " + dir + "/out.cpp 2>" + dir + "/err.txt";
+    int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir + "/out.cpp"), ReadFileBytes(dir + "/err.txt")};
+}
+
+}  // namespace
+
+TEST(ResourceScript, ListsTheThreeBitmapsInTheFixedForm) {
+    std::ifstream in(std::string(BRICKPLAY_SOURCE_DIR) + "/resources/resources.rc");
+    std::map<int, std::string> ids;
+    const std::regex form(R"re((\d+) BITMAP "([^"]+)")re");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.rfind("//", 0) == 0) continue;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, form)) << line;
+        ids[std::stoi(m[1])] = m[2];
+    }
+    ASSERT_EQ(ids.size(), 3u);
+    for (int id : {125, 128, 131}) EXPECT_TRUE(ids.count(id)) << id;
+}
+
+TEST(Embedder, DropsTheFileHeaderAndSkipsCommentsAndBlankLines) {
+    EmbedResult r = Embed("// comment\n\n  \n7 BITMAP \"a b.bmp\"\r\n300 BITMAP \"c.bmp\"\n",
+                          {{"a b.bmp", Bmp(5)}, {"c.bmp", Bmp(0)}});
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.output.find("{7, 2, resource7, 5}"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("{300, 2, resource300, 0}"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("97,98,99,100,101,"), std::string::npos) << "the DIB bytes after the 14-byte header";
+    EXPECT_NE(r.output.find("embeddedResourceCount = 2"), std::string::npos);
+}
+
+TEST(Embedder, NamesTheLineAndWhatWasExpected) {
+    struct Case {
+        std::string script;
+        std::string message;  // part of the error after "resources.rc:LINE: "
+        int line;
+    };
+    const Case cases[] = {
+        {"x BITMAP \"a.bmp\"\n", "expected a resource id", 1},
+        {"70000 BITMAP \"a.bmp\"\n", "expected a resource id", 1},
+        {"\n7 ICON \"a.bmp\"\n", "expected the word BITMAP", 2},
+        {"7 BITMAP a.bmp\n", "expected a file name in double quotes", 1},
+        {"7 BITMAP \"a.bmp\" extra\n", "expected a file name in double quotes", 1},
+        {"7 BITMAP \"../a.bmp\"\n", "inside the resource folder", 1},
+        {"7 BITMAP \"/etc/a.bmp\"\n", "inside the resource folder", 1},
+        {"7 BITMAP \"missing.bmp\"\n", "cannot read", 1},
+        {"7 BITMAP \"bad.bmp\"\n", "is not a .bmp file", 1},
+        {"7 BITMAP \"a.bmp\"\n// c\n7 BITMAP \"a.bmp\"\n", "listed twice", 3},
+    };
+    for (const Case& c : cases) {
+        EmbedResult r = Embed(c.script, {{"a.bmp", Bmp(3)}, {"bad.bmp", "GIF89a-not-a-bitmap"}});
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.errors.find("resources.rc:" + std::to_string(c.line) + ": "), std::string::npos)
+            << c.script << " -> " << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.script << " -> " << r.errors;
+        EXPECT_EQ(r.output, "") << "nothing is half-written";
+    }
+}
+
+TEST(Resources, FoundByIntegerIdAndTypeOnly) {
+    FreshProcess();
+    for (int id : {125, 128, 131}) {
+        HRSRC r = FindResourceW(appInstance, MAKEINTRESOURCEW(id), RT_BITMAP);
+        ASSERT_NE(r, nullptr) << id;
+        const uint8_t* data = static_cast<const uint8_t*>(LockResource(LoadResource(appInstance, r)));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data[0], 40) << "the DIB starts with its info header, the file header is gone";
+    }
+    EXPECT_EQ(FindResourceW(appInstance, MAKEINTRESOURCEW(125), MAKEINTRESOURCEW(3)), nullptr) << "wrong type";
+    EXPECT_EQ(FindResourceW(appInstance, MAKEINTRESOURCEW(126), RT_BITMAP), nullptr);
+    EXPECT_EQ(FindResourceW(appInstance, u"sprites", RT_BITMAP), nullptr) << "no named resources";
+    EXPECT_EQ(LoadResource(appInstance, nullptr), nullptr);
+    host::HideResource(125, true);
+    EXPECT_EQ(FindResourceW(appInstance, MAKEINTRESOURCEW(125), RT_BITMAP), nullptr);
+    host::HideResource(125, false);
+    EXPECT_NE(FindResourceW(appInstance, MAKEINTRESOURCEW(125), RT_BITMAP), nullptr);
+}
