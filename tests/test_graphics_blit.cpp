@@ -1,0 +1,133 @@
+// The colour-keyed blitter: destination clipping, colour key, draw order,
+// and the three entry points onto the back buffer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "graphics/blit.h"
+#include "support.h"
+
+namespace {
+
+constexpr int W = 24, H = 16;       // destination surface
+constexpr int SW = 40, SH = 30;     // source surface
+constexpr uint16_t Guard = 0xDEAD;  // around the destination: must never change
+constexpr uint16_t Cleared = 0x1111;
+
+// Every source pixel nonzero and telling where it came from.
+uint16_t Src(int sx, int sy) { return static_cast<uint16_t>(0x8000 | (sy << 7) | sx); }
+
+struct Canvas {
+    std::vector<uint16_t> memory = std::vector<uint16_t>(W * H + 2 * 64, Guard);
+    std::vector<uint16_t> source = std::vector<uint16_t>(SW * SH);
+    Canvas() {
+        std::fill(memory.begin() + 64, memory.begin() + 64 + W * H, Cleared);
+        for (int y = 0; y < SH; ++y)
+            for (int x = 0; x < SW; ++x) source[y * SW + x] = Src(x, y);
+    }
+    uint16_t* dest() { return memory.data() + 64; }
+    uint16_t at(int x, int y) const { return memory[64 + y * W + x]; }
+    bool guardsIntact() const {
+        return std::all_of(memory.begin(), memory.begin() + 64, [](uint16_t p) { return p == Guard; }) &&
+               std::all_of(memory.end() - 64, memory.end(), [](uint16_t p) { return p == Guard; });
+    }
+};
+
+struct Clip {
+    const char* what;
+    int x, y, w, h;
+    int left, top, right, bottom;  // the destination pixels expected to change, right/bottom exclusive
+};
+
+// Source rectangle starts at (5, 3); destination pixel (dx, dy) inside the
+// drawn part shows source (5 + dx - x, 3 + dy - y).
+const Clip clips[] = {
+    {"inside", 2, 3, 6, 4, 2, 3, 8, 7},
+    {"left edge", -3, 2, 6, 4, 0, 2, 3, 6},
+    {"top edge", 4, -2, 5, 5, 4, 0, 9, 3},
+    {"right edge", 20, 1, 8, 3, 20, 1, 24, 4},
+    {"bottom edge", 1, 13, 4, 7, 1, 13, 5, 16},
+    {"all four sides", -4, -5, 30, 25, 0, 0, 24, 16},
+    {"ends exactly at the last column", 18, 0, 6, 2, 18, 0, 24, 2},
+    {"ends exactly at the last row", 0, 12, 3, 4, 0, 12, 3, 16},
+    {"one column past the right", 24, 0, 5, 5, 0, 0, 0, 0},
+    {"one row past the bottom", 0, 16, 5, 5, 0, 0, 0, 0},
+    {"wholly left", -6, 0, 6, 4, 0, 0, 0, 0},
+    {"wholly above", 0, -4, 6, 4, 0, 0, 0, 0},
+    {"far away", 100000, -100000, 6, 4, 0, 0, 0, 0},
+    {"zero width", 3, 3, 0, 4, 0, 0, 0, 0},
+    {"zero height", 3, 3, 4, 0, 0, 0, 0, 0},
+    {"negative width", 10, 3, -4, 4, 0, 0, 0, 0},
+    {"negative height", 3, 10, 4, -4, 0, 0, 0, 0},
+    {"negative size off the top-left", -2, -2, -3, -3, 0, 0, 0, 0},
+};
+
+class BlitClip : public ::testing::TestWithParam<Clip> {};
+
+}  // namespace
+
+TEST_P(BlitClip, DrawsOnlyTheVisiblePart) {
+    const Clip c = GetParam();
+    Canvas k;
+    BlitTransparent(k.dest(), c.x, c.y, c.w, c.h, W, H, k.source.data(), 5, 3, SW, SH);
+    ASSERT_TRUE(k.guardsIntact()) << "wrote outside the destination";
+    for (int dy = 0; dy < H; ++dy)
+        for (int dx = 0; dx < W; ++dx) {
+            bool inside = dx >= c.left && dx < c.right && dy >= c.top && dy < c.bottom;
+            uint16_t want = inside ? Src(5 + dx - c.x, 3 + dy - c.y) : Cleared;
+            ASSERT_EQ(k.at(dx, dy), want) << "pixel " << dx << "," << dy;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, BlitClip, ::testing::ValuesIn(clips),
+                         [](const ::testing::TestParamInfo<Clip>& i) { return "case" + std::to_string(i.index); });
+
+TEST(Blit, ZeroPixelsAreTransparentAndTheLaterSpriteWins) {
+    Canvas k;
+    // A 4 x 2 sprite whose pixels at odd columns are the colour key.
+    std::vector<uint16_t> a = {1, 0, 3, 0, 5, 0, 7, 0};
+    std::vector<uint16_t> b = {0, 0, 9, 9, 0, 0, 9, 9};
+    BlitTransparent(k.dest(), 0, 0, 4, 2, W, H, a.data(), 0, 0, 4, 2);
+    BlitTransparent(k.dest(), 0, 0, 4, 2, W, H, b.data(), 0, 0, 4, 2);
+    const uint16_t want[] = {1, Cleared, 9, 9, 5, Cleared, 9, 9};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(k.at(i % 4, i / 4), want[i]) << i;
+    // An all-black source changes nothing at all.
+    std::vector<uint16_t> black(SW * SH, 0);
+    std::vector<uint16_t> before = k.memory;
+    BlitTransparent(k.dest(), -3, -3, 30, 30, W, H, black.data(), 0, 0, SW, SH);
+    EXPECT_EQ(k.memory, before);
+}
+
+TEST(Blit, NullSurfacesDrawNothing) {
+    Canvas k;
+    std::vector<uint16_t> before = k.memory;
+    BlitTransparent(k.dest(), 0, 0, 4, 4, W, H, nullptr, 0, 0, SW, SH);
+    BlitTransparent(nullptr, 0, 0, 4, 4, W, H, k.source.data(), 0, 0, SW, SH);
+    EXPECT_EQ(k.memory, before);
+}
+
+TEST(Blit, EntryPointsBindTheirSheets) {
+    FreshProcess();
+    // Mark one pixel in each sheet and draw the rectangle that holds it.
+    std::fill(std::begin(BackgroundSurface), std::end(BackgroundSurface), uint16_t{0});
+    std::fill(std::begin(SpriteSheet), std::end(SpriteSheet), uint16_t{0});
+    std::fill(std::begin(PanelSheet), std::end(PanelSheet), uint16_t{0});
+    BackgroundSurface[10 * 240 + 20] = 0x0001;
+    SpriteSheet[479 * 1000 + 999] = 0x0002;  // the sheet's last pixel
+    PanelSheet[369 * 240 + 239] = 0x0003;
+    std::fill(std::begin(backBuffer), std::end(backBuffer), uint16_t{0});
+    BlitBackground(0, 0);
+    BlitSheet(100, 200, 1, 1, 999, 479);
+    BlitPanel(-5, 319, 10, 1, 230, 369);
+    std::vector<std::pair<int, uint16_t>> set;
+    for (int i = 0; i < 240 * 320; ++i)
+        if (backBuffer[i]) set.push_back({i, backBuffer[i]});
+    EXPECT_EQ(set, (std::vector<std::pair<int, uint16_t>>{{10 * 240 + 20, 1}, {200 * 240 + 100, 2},
+                                                          {319 * 240 + 4, 3}}));
+    // The atlas overloads pass the rectangle's size and source position.
+    std::fill(std::begin(backBuffer), std::end(backBuffer), uint16_t{0});
+    SpriteSheet[5 * 1000 + 90] = 0x0004;  // inside ItemCapsule(0) at (4, 5)
+    BlitSheet(0, 0, ItemCapsule(0));
+    EXPECT_EQ(backBuffer[5 * 240 + 4], 0x0004);
+}
