@@ -1,0 +1,205 @@
+// The Game API on SDL: a 240 x 320 RGB565 frame in memory that GXEndDraw
+// puts on screen through a streaming texture, scaled by a whole number with
+// nearest-neighbour sampling and letterboxed.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "../common/backend.h"
+#include "desktop.h"
+#include "layout.h"
+
+namespace {
+
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;  // the frame at the window's whole scale, 32 bits a pixel
+int textureScale = 0;
+uint16_t frame[desktop::displayWidth * desktop::displayHeight];
+uint16_t shown[desktop::displayWidth * desktop::displayHeight];  // what the window shows now
+uint32_t expand[65536];  // RGB565 to XRGB8888, the low bits copied from the high ones
+bool displayOpen = false;
+bool suspended = false;
+bool drawing = false;  // between a GXBeginDraw that gave the frame and GXEndDraw
+
+desktop::Placement CurrentPlacement() {
+    int w = desktop::displayWidth, h = desktop::displayHeight;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    return desktop::Place(w, h);
+}
+
+// The frame scaled by a whole number into the texture. Doing this here, by
+// copying pixels, gives nearest-neighbour sampling on every renderer and
+// leaves the renderer a plain copy.
+bool Upload(int scale) {
+    if (scale != textureScale || !texture) {
+        if (texture) SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    desktop::displayWidth * scale, desktop::displayHeight * scale);
+        textureScale = texture ? scale : 0;
+        if (!texture) return false;
+    }
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    std::memcpy(shown, frame, sizeof frame);
+    for (int y = 0; y < desktop::displayHeight; ++y) {
+        const uint16_t* src = frame + y * desktop::displayWidth;
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) + static_cast<long>(y) * scale * pitch);
+        uint32_t* d = row;
+        for (int x = 0; x < desktop::displayWidth; ++x) {
+            uint32_t c = expand[src[x]];
+            for (int k = 0; k < scale; ++k) *d++ = c;
+        }
+        for (int k = 1; k < scale; ++k)
+            std::memcpy(reinterpret_cast<unsigned char*>(row) + k * pitch, row, sizeof(uint32_t) * desktop::displayWidth * scale);
+    }
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
+void Show() {
+    if (!renderer) return;
+    desktop::Placement p = CurrentPlacement();
+    // Below the display's own size the renderer shrinks a 1x texture.
+    int scale = std::max(1, p.width / desktop::displayWidth);
+    if (!Upload(scale)) return;
+    SDL_Rect target{p.x, p.y, p.width, p.height};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+}
+
+}  // namespace
+
+namespace desktop {
+
+void OpenRenderer() {
+    if (renderer || !Window()) return;
+    // No vsync: the game paces its own frames, and waiting for the screen
+    // in GXEndDraw would change that pacing. The picture is scaled before it
+    // reaches the renderer, so what is left is a copy, which the software
+    // renderer does without loading a GPU driver (SDL_RENDER_DRIVER overrides).
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    renderer = SDL_CreateRenderer(Window(), -1, 0);
+    if (!renderer) {
+        Fail(std::string("cannot draw in the window (") + SDL_GetError() + ")");
+        return;
+    }
+    for (uint32_t c = 0; c < 65536; ++c) {
+        uint32_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        expand[c] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    }
+    std::memset(frame, 0, sizeof frame);
+    if (!Upload(1)) {
+        Fail(std::string("cannot make the display texture (") + SDL_GetError() + ")");
+        CloseRenderer();
+        return;
+    }
+    Show();
+}
+
+void CloseRenderer() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    texture = nullptr;
+    textureScale = 0;
+    renderer = nullptr;
+}
+
+void ToggleFullscreen() {
+    if (!Window()) return;
+    bool full = SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN;
+    SDL_SetWindowFullscreen(Window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Show();
+}
+
+void Repaint() { Show(); }
+
+void WindowToDisplay(int windowX, int windowY, int* x, int* y) {
+    Placement p = CurrentPlacement();
+    // Mouse positions are in window units; the renderer's output may have
+    // more pixels than that on a high-density screen.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    if (Window()) SDL_GetWindowSize(Window(), &ww, &wh);
+    if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (ww > 0 && wh > 0 && ow > 0 && oh > 0) {
+        windowX = static_cast<int>(static_cast<long>(windowX) * ow / ww);
+        windowY = static_cast<int>(static_cast<long>(windowY) * oh / wh);
+    }
+    ToDisplay(p, windowX, windowY, x, y);
+}
+
+}  // namespace desktop
+
+int GXOpenDisplay(HWND window, DWORD) {
+    if (!window || desktop::Failed() || !desktop::Window()) return 0;
+    desktop::OpenRenderer();
+    if (desktop::Failed()) return 0;
+    displayOpen = true;
+    return 1;
+}
+
+int GXCloseDisplay() {
+    common::FlushFrame();
+    displayOpen = false;
+    drawing = false;
+    desktop::CloseRenderer();
+    return 1;
+}
+
+int GXOpenInput() { return 1; }
+int GXCloseInput() { return 1; }
+
+GXDisplayProperties GXGetDisplayProperties() {
+    GXDisplayProperties p{};
+    p.cxWidth = desktop::displayWidth;
+    p.cyHeight = desktop::displayHeight;
+    p.cbxPitch = 2;
+    p.cbyPitch = desktop::displayWidth * 2;
+    p.cBPP = 16;
+    p.ffFormat = 0;
+    return p;
+}
+
+GXKeyList GXGetDefaultKeys(int) {
+    GXKeyList k{};
+    k.vkUp = VK_UP;
+    k.vkDown = VK_DOWN;
+    k.vkLeft = VK_LEFT;
+    k.vkRight = VK_RIGHT;
+    k.vkA = 0xC1;
+    k.vkB = 0xC2;
+    k.vkC = 0xC3;
+    k.vkStart = 0xC4;
+    return k;
+}
+
+void* GXBeginDraw() {
+    common::NoteBeginDraw();
+    // Suspended (the window lost the focus): nothing may be drawn.
+    if (!displayOpen || suspended || !renderer) return nullptr;
+    drawing = true;
+    return frame;
+}
+
+int GXEndDraw() {
+    if (!drawing) return 1;
+    drawing = false;
+    // A frame like the one on screen (a still screen such as the title) is
+    // not sent again: the window keeps showing it, and the host rests.
+    if (std::memcmp(frame, shown, sizeof frame) == 0) return 1;
+    Show();
+    return 1;
+}
+
+int GXSuspend() {
+    suspended = true;
+    return 1;
+}
+
+int GXResume() {
+    suspended = false;
+    return 1;
+}

@@ -1,0 +1,133 @@
+// brickplay: the game in a desktop window. Parses the host's options, sets
+// the device's root folder and hands over to the game's WinMain.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "desktop.h"
+#include "host.h"
+
+namespace desktop {
+namespace {
+
+Options options;
+std::string failure;
+
+const char* const usage =
+    "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
+    "  --scale N      show the 240 x 320 screen N times as large (default: the largest that fits, at most 3)\n"
+    "  --fullscreen   start in full screen (F11 or Alt+Enter switches)\n"
+    "  --root DIR     keep the progress file in DIR (default: $XDG_DATA_HOME/brickplay)\n"
+    "  --record FILE  write the session as a brickplay-sim script\n"
+    "Drag the mouse to steer, click to press buttons, Up, Space or Enter to launch the ball.\n";
+
+int Bad(const std::string& what) {
+    std::fprintf(stderr, "brickplay: %s\n%s", what.c_str(), usage);
+    return 2;
+}
+
+// $XDG_DATA_HOME/brickplay, or ~/.local/share/brickplay when that is unset
+// or not absolute (as the XDG rules say).
+std::string DefaultRoot() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return std::string(data) + "/brickplay";
+    const char* home = std::getenv("HOME");
+    std::string h = home && home[0] ? home : "";
+    if (h.empty()) {
+        const passwd* pw = getpwuid(getuid());
+        if (pw && pw->pw_dir) h = pw->pw_dir;
+    }
+    if (h.empty()) h = ".";
+    return h + "/.local/share/brickplay";
+}
+
+// mkdir -p; true when the folder exists afterwards.
+bool MakeFolders(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+const Options& CurrentOptions() { return options; }
+
+void Fail(const std::string& message) {
+    if (failure.empty()) failure = message;
+}
+
+bool Failed() { return !failure.empty(); }
+
+}  // namespace desktop
+
+int main(int argc, char** argv) {
+    using desktop::Bad;
+    desktop::Options& o = desktop::options;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i], value;
+        bool hasValue = false;
+        size_t eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasValue = true;
+        }
+        auto take = [&](std::string* v) {
+            if (hasValue) return *v = value, true;
+            if (i + 1 >= argc) return false;
+            *v = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            if (hasValue) return Bad("--help takes no value");
+            std::fputs(desktop::usage, stdout);
+            return 0;
+        } else if (a == "--scale") {
+            std::string v;
+            if (!take(&v) || v.size() != 1 || v[0] < '1' || v[0] > '9')
+                return Bad("--scale needs a whole number from 1 to 9");
+            o.scale = v[0] - '0';
+        } else if (a == "--fullscreen") {
+            if (hasValue) return Bad("--fullscreen takes no value");
+            o.fullscreen = true;
+        } else if (a == "--root") {
+            if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
+        } else if (a == "--record") {
+            if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
+        } else {
+            return Bad("unknown option '" + std::string(argv[i]) + "'");
+        }
+    }
+
+    if (o.root.empty()) o.root = desktop::DefaultRoot();
+    // The device's root folder is made on first use; without it the game
+    // still runs, but its progress cannot be kept, which is worth saying.
+    if (!desktop::MakeFolders(o.root))
+        std::fprintf(stderr, "brickplay: cannot make the folder %s (%s); progress will not be saved\n", o.root.c_str(),
+                     std::strerror(errno));
+    host::SetRootFolder(o.root);
+
+    desktop::StartClock();
+    static WCHAR commandLine[] = u"";
+    int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
+    desktop::FinishRecording();
+    desktop::ReleaseInstance();
+    SDL_Quit();
+    // The game ends in silence with 0 when its start-up fails; a missing
+    // display is a failure the person starting it must see.
+    if (desktop::Failed()) {
+        std::fprintf(stderr, "brickplay: %s\n", desktop::failure.c_str());
+        return 1;
+    }
+    return result;
+}

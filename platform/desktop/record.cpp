@@ -1,0 +1,65 @@
+// --record FILE: the session written as a brickplay-sim script while it runs,
+// so a crash still leaves what came before it.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "desktop.h"
+#include "host.h"
+#include "session_script.h"
+
+namespace {
+
+std::FILE* out = nullptr;
+std::unique_ptr<desktop::SessionScript> script;
+
+void Write(const std::string& text) {
+    if (out && !text.empty()) std::fputs(text.c_str(), out);
+}
+
+void OnDispatch(const MSG& message) {
+    if (script) Write(script->Message(message));
+}
+
+void OnFrame(DWORD) {
+    if (script) script->Frame();
+}
+
+}  // namespace
+
+namespace desktop {
+
+void StartRecording() {
+    const std::string& path = CurrentOptions().record;
+    if (path.empty() || out) return;
+    // The replay starts from the progress file as the game first finds it.
+    std::string progress = host::RootFolder() + "/dazED.dat";
+    std::ifstream in(progress, std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        Fail("cannot write the recording " + path + " (" + std::strerror(errno) + ")");
+        return;
+    }
+    script = std::make_unique<SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
+    Write(SessionScript::Header(static_cast<bool>(in), bytes));
+    host::SetDispatchHook(OnDispatch);
+    host::SetFrameHook(OnFrame);
+}
+
+void FinishRecording() {
+    if (!out) return;
+    host::SetDispatchHook(nullptr);
+    host::SetFrameHook(nullptr);
+    Write(script->Finish());
+    if (std::fclose(out) != 0) Fail("cannot write the recording " + CurrentOptions().record + " (" + std::strerror(errno) + ")");
+    out = nullptr;
+    script.reset();
+}
+
+}  // namespace desktop

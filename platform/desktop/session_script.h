@@ -1,0 +1,84 @@
+// The text of a recorded session: brickplay-sim's script language, written
+// as the messages are dispatched. Pure text, no SDL, so the simulator can
+// check that a recording replays.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform.h"
+
+namespace desktop {
+
+class SessionScript {
+public:
+    explicit SessionScript(int16_t vkA) : vkA_(vkA) {}
+
+    // The opening comments: how to replay, and the progress file's bytes as
+    // they were before the game touched it (the replay must start from them).
+    static std::string Header(bool progressExists, const std::string& progressBytes) {
+        std::string s = "# brickplay session; replay: put the bytes below in DIR/dazED.dat, then brickplay-sim --root DIR FILE\n";
+        s += "# progress file at start:";
+        if (!progressExists) return s + " none\n";
+        char hex[4];
+        for (unsigned char c : progressBytes) {
+            std::snprintf(hex, sizeof hex, " %02x", c);
+            s += hex;
+        }
+        return s + "\n";
+    }
+
+    // A message handed to the window procedure; the text to append (the
+    // frames run since the last message, then the message itself).
+    std::string Message(const MSG& m) {
+        std::string line = Line(m);
+        if (line.empty()) return line;
+        return TakeFrames() + line + "\n";
+    }
+
+    // A frame has finished; frames without messages between them merge.
+    void Frame() { ++frames_; }
+
+    // What is still to be written when the session ends.
+    std::string Finish() { return TakeFrames(); }
+
+private:
+    std::string TakeFrames() {
+        if (frames_ == 0) return std::string();
+        std::string s = "frames " + std::to_string(frames_) + "\n";
+        frames_ = 0;
+        return s;
+    }
+
+    // The script word for a message; empty for messages it has no word for
+    // (the window procedure ignores those anyway).
+    std::string Line(const MSG& m) const {
+        auto xy = [&](const char* word) {
+            uint32_t v = static_cast<uint32_t>(m.lParam);
+            return std::string(word) + " " + std::to_string(static_cast<int16_t>(LOWORD(v))) + " " +
+                   std::to_string(static_cast<int16_t>(HIWORD(v)));
+        };
+        switch (m.message) {
+            case WM_LBUTTONDOWN: return xy("tap");
+            case WM_MOUSEMOVE: return xy("move");
+            case WM_KEYDOWN:
+            case WM_KEYUP: {
+                bool down = m.message == WM_KEYDOWN;
+                // Written as button A so the replay uses its own key list's code.
+                if (static_cast<int16_t>(LOWORD(m.wParam)) == vkA_ && vkA_ != 0) return down ? "buttona down" : "buttona up";
+                return std::string(down ? "keydown " : "keyup ") + std::to_string(m.wParam);
+            }
+            case WM_SETFOCUS: return "focus gained";
+            case WM_KILLFOCUS: return "focus lost";
+            case WM_ACTIVATE: return LOWORD(m.wParam) == WA_INACTIVE ? "activate 0" : "activate 1";
+            case WM_CLOSE: return "close";
+            default: return std::string();
+        }
+    }
+
+    int16_t vkA_;
+    uint32_t frames_ = 0;
+};
+
+}  // namespace desktop
