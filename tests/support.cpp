@@ -47,3 +47,18 @@ int RunSimProcess(const std::string& arguments, const std::string& script, std::
     if (err) *err = ReadFileBytes(dir + "/err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+std::string TraceValue(const std::string& line, const std::string& key) {
+    size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return "";
+    size_t begin = at + key.size() + 3, end = begin;
+    if (begin < line.size() && line[begin] == '"') return line.substr(begin + 1, line.find('"', begin + 1) - begin - 1);
+    int depth = 0;
+    for (; end < line.size(); ++end) {
+        char c = line[end];
+        if (c == '[') ++depth;
+        if (c == ']') --depth;
+        if (depth == 0 && (c == ',' || c == '}')) break;
+    }
+    return line.substr(begin, end - begin);
+}
