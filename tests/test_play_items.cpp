@@ -99,7 +99,7 @@ TEST_F(ItemTest, BothPaddleItemsInOneFrameLeaveItNarrow) {
 }
 
 TEST_F(ItemTest, UnreleasedItemBroughtDownByTheFieldIsCollected) {
-    // Slot 3 still under its brick at field y 38; the field has come down 212.
+    // Slot 3 still under its brick at field y 38, brought down by the field.
     bricks[16] = 4;
     itemX[3] = 130;
     itemY[3] = 38;
