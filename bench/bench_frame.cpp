@@ -1,0 +1,51 @@
+// One title frame as the loop runs it: GameFrame then Present, and Present
+// alone on both display layouts.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "flow/game.h"
+#include "flow/variables.h"
+#include "graphics/surfaces.h"
+#include "host.h"
+#include "shell/shell.h"
+
+namespace {
+
+void StartUp(int xPitch, int yPitch) {
+    host::Reset();
+    ResetGameVariables();
+    static std::string root = [] {
+        std::string pattern = "/tmp/brickplay-bench-XXXXXX";
+        return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp");
+    }();
+    host::SetRootFolder(root);  // the title reads the progress file every frame
+    host::SetDisplayLayout(xPitch, yPitch, 16);
+    InitInstance(reinterpret_cast<HINSTANCE>(1), SW_SHOW);
+    LoadImages();
+}
+
+void BM_TitleFrame(benchmark::State& state) {
+    StartUp(2, 480);
+    game.GameFrame();  // boot
+    for (auto _ : state) {
+        game.GameFrame();
+        Present();
+        benchmark::DoNotOptimize(backBuffer[0]);
+    }
+    if (gameState != -1) state.SkipWithError("not on the title");
+}
+BENCHMARK(BM_TitleFrame);
+
+void BM_Present(benchmark::State& state) {
+    StartUp(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        Present();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 153600);
+}
+BENCHMARK(BM_Present)->Args({2, 480})->Args({-640, 2});
+
+}  // namespace
