@@ -22,10 +22,7 @@ void StageScript() {
     // Equality: the clear comes in the frame of the last coloured brick, hard
     // bricks still standing or not.
     if (bricksBroken == info.clearCount) {
-        for (int k = 0; k < 5; ++k) {
-            itemX[k] = 500;
-            itemY[k] = 100;
-        }
+        MoveAllItems(500, 100);
         ballSkinChange = 0;
         stageBannerTick = 0;
         gameState = stageCode + 1;

@@ -1,20 +1,13 @@
 // The setup state of each stage: common reset, items, layout, then play.
 #include "flow.h"
+#include "play/play.h"
 #include "stages.h"
 #include "variables.h"
 
 void StageSetupFrame(int stage) {
     const StageInfo& info = stageTable[stage - 1];
     stageCode = 50 + stage;
-    ballState = 0;
-    paddleX = 120;
-    paddleY = 250;
-    ballX = paddleX;
-    ballY = paddleY - 20;
-    ballDirX = 1.0;
-    ballDirY = 1.0;
-    speedBoostX = 0.0;
-    speedBoostY = 0.0;
+    PutBallOnPaddle();
     ballSpeedX = ballBaseSpeedX;
     ballSpeedY = ballBaseSpeedY;
     rampTick = 0;

@@ -2,6 +2,7 @@
 #include "buttons.h"
 #include "flow.h"
 #include "game.h"
+#include "play/play.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
 #include "score/score.h"
@@ -12,15 +13,7 @@ namespace {
 // Runs on every title frame, so the play variables stay at their new-game
 // values for as long as the title is shown.
 void NewGameReset() {
-    ballState = 0;
-    paddleX = 120;
-    paddleY = 250;
-    ballX = paddleX;
-    ballY = paddleY - 20;
-    ballDirX = 1.0;
-    ballDirY = 1.0;
-    speedBoostX = 0.0;
-    speedBoostY = 0.0;
+    PutBallOnPaddle();
     bricksBroken = 0;
     hardHitCount = 0;
     paddleSize = 0;
@@ -28,10 +21,7 @@ void NewGameReset() {
     paddleSpriteX = 657;
     ballMode = 0;
     ballSkinChange = 0;
-    for (int k = 0; k < 5; ++k) {
-        itemX[k] = 300;
-        itemY[k] = 100;
-    }
+    MoveAllItems(300, 100);  // the parking place
     lives = 3;
     ScoreReset();
     bonusCounter = 0;

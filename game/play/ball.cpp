@@ -8,16 +8,29 @@
 
 namespace {
 
+}  // namespace
+
+void PutBallOnPaddle() {
+    ballState = 0;
+    paddleX = 120;
+    paddleY = 250;
+    ballX = paddleX;
+    ballY = paddleY - 20;
+    ballDirX = 1.0;
+    ballDirY = 1.0;
+    speedBoostX = 0.0;
+    speedBoostY = 0.0;
+}
+
+namespace {
+
 // The field has come down to the paddle's line, or the play time has run
 // out: on to the next stage without a clear and without losing a life.
 void StageEndByFieldOrTime() {
     if (!(wallOffset >= double(paddleY) || playTime >= 10000.0)) return;
     deathTimer += 1.0;
     if (deathTimer > 0.0) {
-        for (int k = 0; k < 5; ++k) {
-            itemX[k] = 500;
-            itemY[k] = 100;
-        }
+        MoveAllItems(500, 100);
         playTime = 0.0;
         stageBannerTick = 0;
         wallOffset = 0.0;
@@ -56,15 +69,7 @@ void LoseBall() {
     wallFrozen = 0;
     ballSkinChange = 0;
     ballMode = 0;
-    ballState = 0;
-    paddleX = 120;
-    paddleY = 250;
-    ballX = paddleX;
-    ballY = paddleY - 20;
-    ballDirX = 1.0;
-    ballDirY = 1.0;
-    speedBoostX = 0.0;
-    speedBoostY = 0.0;
+    PutBallOnPaddle();
     ballSpeedX = double(ballBaseSpeedX);
     ballSpeedY = double(ballBaseSpeedY);
     rampTick = 0;

@@ -19,6 +19,13 @@ bool Touches(int slot) { return IntersectRect(&hitRect, &itemRect[slot], &paddle
 
 }  // namespace
 
+void MoveAllItems(int x, int y) {
+    for (int k = 0; k < 5; ++k) {
+        itemX[k] = x;
+        itemY[k] = y;
+    }
+}
+
 // Items sit in field coordinates, so they move down with the field.
 void DrawItems() {
     for (int k = 0; k < 5; ++k) BlitSheet(itemX[k], Trunc(double(itemY[k]) + wallOffset), ItemCapsule(k));

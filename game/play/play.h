@@ -22,3 +22,5 @@ void CollectItems();            // item pickups and their effects
 void AdvanceWall();             // the field descends unless frozen
 void TickWallFreeze();          // the wall-freeze timer
 void FallItem(int slot);        // one fall step of an item slot
+void PutBallOnPaddle();         // ball held at the start place, heading up and right, no boost
+void MoveAllItems(int x, int y);  // every item slot to (x, y): parking or out of the stage
