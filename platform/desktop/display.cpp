@@ -7,6 +7,7 @@
 
 #include "../common/backend.h"
 #include "desktop.h"
+#include "host.h"
 #include "layout.h"
 
 namespace {
@@ -20,6 +21,7 @@ uint32_t expand[65536];  // RGB565 to XRGB8888, the low bits copied from the hig
 bool displayOpen = false;
 bool suspended = false;
 bool drawing = false;  // between a GXBeginDraw that gave the frame and GXEndDraw
+bool everDrawn = false;
 
 desktop::Placement CurrentPlacement() {
     int w = desktop::displayWidth, h = desktop::displayHeight;
@@ -181,6 +183,7 @@ void* GXBeginDraw() {
     // Suspended (the window lost the focus): nothing may be drawn.
     if (!displayOpen || suspended || !renderer) return nullptr;
     drawing = true;
+    everDrawn = true;
     return frame;
 }
 
@@ -203,3 +206,9 @@ int GXResume() {
     suspended = false;
     return 1;
 }
+
+namespace host {
+// The frame as the game last drew it, for the test build's trace.
+uint16_t DisplayPixel(int x, int y) { return frame[y * desktop::displayWidth + x]; }
+bool DisplayWritten() { return everDrawn; }
+}  // namespace host

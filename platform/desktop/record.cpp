@@ -2,6 +2,7 @@
 // so a crash still leaves what came before it.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,10 +13,20 @@
 #include "host.h"
 #include "session_script.h"
 
+#ifdef BRICKPLAY_DESKTOP_TRACE
+// The test build also writes the simulator's trace of the live session
+// (to $BRICKPLAY_TRACE), so that a replay can be compared with it line by line.
+#include "sim.h"
+#endif
+
 namespace {
 
 std::FILE* out = nullptr;
 std::unique_ptr<desktop::SessionScript> script;
+#ifdef BRICKPLAY_DESKTOP_TRACE
+std::FILE* trace = nullptr;
+uint32_t frames = 0;
+#endif
 
 void Write(const std::string& text) {
     if (out && !text.empty()) std::fputs(text.c_str(), out);
@@ -25,8 +36,12 @@ void OnDispatch(const MSG& message) {
     if (script) Write(script->Message(message));
 }
 
-void OnFrame(DWORD) {
+void OnFrame([[maybe_unused]] DWORD tick) {
     if (script) script->Frame();
+#ifdef BRICKPLAY_DESKTOP_TRACE
+    ++frames;
+    if (trace) std::fprintf(trace, "%s\n", TraceLine(frames, tick, true).c_str());
+#endif
 }
 
 }  // namespace
@@ -34,6 +49,14 @@ void OnFrame(DWORD) {
 namespace desktop {
 
 void StartRecording() {
+#ifdef BRICKPLAY_DESKTOP_TRACE
+    const char* tracePath = std::getenv("BRICKPLAY_TRACE");
+    if (tracePath && *tracePath && !trace) {
+        trace = std::fopen(tracePath, "w");
+        if (!trace) Fail(std::string("cannot write the trace ") + tracePath);
+        host::SetFrameHook(OnFrame);
+    }
+#endif
     const std::string& path = CurrentOptions().record;
     if (path.empty() || out) return;
     // The replay starts from the progress file as the game first finds it.
@@ -53,11 +76,16 @@ void StartRecording() {
 }
 
 void FinishRecording() {
-    if (!out) return;
     host::SetDispatchHook(nullptr);
     host::SetFrameHook(nullptr);
+#ifdef BRICKPLAY_DESKTOP_TRACE
+    if (trace) std::fclose(trace);
+    trace = nullptr;
+#endif
+    if (!out) return;
     Write(script->Finish());
-    if (std::fclose(out) != 0) Fail("cannot write the recording " + CurrentOptions().record + " (" + std::strerror(errno) + ")");
+    if (std::fclose(out) != 0)
+        Fail("cannot write the recording " + CurrentOptions().record + " (" + std::strerror(errno) + ")");
     out = nullptr;
     script.reset();
 }

@@ -134,6 +134,14 @@ void WindowCreated(HWND, LPCWSTR title) {
             return;
         }
         videoStarted = true;
+        // Without X or Wayland SDL falls back to drawing nowhere; only a
+        // person who asked for that driver by name gets it.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
+            desktop::Fail("no display to open the window on (no X or Wayland session; is DISPLAY set?)");
+            return;
+        }
     }
     int scale = StartScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (desktop::CurrentOptions().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

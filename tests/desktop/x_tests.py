@@ -1,0 +1,462 @@
+#!/usr/bin/python3
+"""The desktop game under a real X server (Xvfb): real clicks, keys and drags
+through xdotool, screenshots read back pixel for pixel.
+
+A screenshot is turned back into the 240 x 320 RGB565 picture (each display
+pixel must be a uniform block of the scale, which is what nearest-neighbour
+scaling gives) and hashed as the simulator hashes display memory, so a
+picture on screen can be found among the frames of a replay of the recorded
+session: the window showed exactly that frame of the game.
+
+usage: x_tests.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE SCENARIO
+"""
+import argparse
+import json
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1024, 768
+TIMEOUT = 10.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
+    """Calls probe until it gives something true; fails with what after timeout."""
+    end = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Xvfb:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], TIMEOUT)
+        number = os.read(read_end, 64).decode().strip() if ready else ""
+        os.close(read_end)
+        check(number.isdigit(), "Xvfb did not start")
+        self.display = ":" + number
+
+    def env(self, base):
+        env = dict(base)
+        env["DISPLAY"] = self.display
+        env["SDL_VIDEODRIVER"] = "x11"
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def tool(self, *args, timeout=TIMEOUT):
+        r = subprocess.run(list(args), env=self.env(os.environ), capture_output=True, text=True, timeout=timeout)
+        check(r.returncode == 0, "%s failed: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout
+
+    def screenshot(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env(os.environ),
+                              capture_output=True, timeout=TIMEOUT).stdout
+        check(len(data) == SCREEN_W * SCREEN_H * 3, "screenshot has %d bytes" % len(data))
+        return data
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+def place(width, height):
+    """Where the picture sits in a window (the rule of platform/desktop/layout.h)."""
+    s = min(width // 240, height // 320)
+    check(s >= 1, "window %dx%d is smaller than the display" % (width, height))
+    return (width - 240 * s) // 2, (height - 320 * s) // 2, s
+
+
+def fnv1a(values):
+    h = 0xcbf29ce484222325
+    for v in values:
+        for b in (v & 0xFF, v >> 8):
+            h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % h
+
+
+def picture(shot, window):
+    """The display picture in a window: (hash, None) or (None, why not)."""
+    wx, wy, ww, wh = window
+    ox, oy, s = place(ww, wh)
+    ox += wx
+    oy += wy
+    check(ox >= 0 and oy >= 0 and ox + 240 * s <= SCREEN_W and oy + 320 * s <= SCREEN_H, "window off screen")
+    values = []
+    for y in range(320):
+        for x in range(240):
+            base = ((oy + y * s) * SCREEN_W + ox + x * s) * 3
+            px = shot[base:base + 3]
+            for dy in range(s):
+                row = ((oy + y * s + dy) * SCREEN_W + ox + x * s) * 3
+                if shot[row:row + 3 * s] != px * s:
+                    return None, "pixel (%d, %d) is not a uniform %dx%d block" % (x, y, s, s)
+            values.append((px[0] >> 3) << 11 | (px[1] >> 2) << 5 | px[2] >> 3)
+    return fnv1a(values), None
+
+
+def letterbox_black(shot, window):
+    """True when everything of the window around the picture is black."""
+    wx, wy, ww, wh = window
+    ox, oy, s = place(ww, wh)
+    for y in range(wy, wy + wh, 7):
+        for x in range(wx, wx + ww, 7):
+            inside = ox + wx <= x < ox + wx + 240 * s and oy + wy <= y < oy + wy + 320 * s
+            if not inside and shot[(y * SCREEN_W + x) * 3:(y * SCREEN_W + x) * 3 + 3] != b"\0\0\0":
+                return False
+    return True
+
+
+STARTED = []  # every game process, ended at the latest when the scenario ends
+
+
+class Game:
+    def __init__(self, x, binary, args, env, name="game"):
+        self.x = x
+        self.name = name
+        self.proc = subprocess.Popen([binary] + args, env=x.env(env), stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        STARTED.append(self)
+        out = x.tool("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
+                     "BrickPlay")
+        self.wid = out.split()[0]
+
+    def geometry(self):
+        out = self.x.tool("xdotool", "getwindowgeometry", self.wid)
+        pos = out.split("Position:")[1].split()[0].split(",")
+        size = out.split("Geometry:")[1].split()[0].split("x")
+        return int(pos[0]), int(pos[1]), int(size[0]), int(size[1])
+
+    def shown(self):
+        h, why = picture(self.x.screenshot(), self.geometry())
+        check(h is not None, why or "")
+        return h
+
+    def point(self, dx, dy):
+        """Screen position of the middle of display pixel (dx, dy)."""
+        wx, wy, ww, wh = self.geometry()
+        ox, oy, s = place(ww, wh)
+        return wx + ox + dx * s + s // 2, wy + oy + dy * s + s // 2
+
+    def move(self, dx, dy):
+        self.x.tool("xdotool", "mousemove", *map(str, self.point(dx, dy)))
+
+    def click(self, dx, dy):
+        self.move(dx, dy)
+        time.sleep(0.05)
+        self.x.tool("xdotool", "click", "1")
+
+    def close(self, xclose):
+        self.x.tool(xclose, self.wid)
+
+    def wait_exit(self, timeout=TIMEOUT):
+        try:
+            out, err = self.proc.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise Failure(self.name + " did not end")
+        return self.proc.returncode, out, err
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.communicate()
+
+
+def settled(game, seen=None):
+    """Waits until two screenshots in a row show the same picture."""
+    last = [None]
+
+    def probe():
+        h = game.shown()
+        if h == last[0] and (seen is None or h not in seen):
+            return h
+        last[0] = h
+        return None
+    return wait_for("a still picture", probe)
+
+
+def sim_trace(sim, script_text, root):
+    script = os.path.join(root, "..", "replay.sim")
+    with open(script, "w") as f:
+        f.write(script_text)
+    r = subprocess.run([sim, "--root", root, "--trace", "-", script], capture_output=True, text=True, timeout=60)
+    check(r.returncode == 0, "brickplay-sim failed: " + r.stderr)
+    return [json.loads(line) for line in r.stdout.splitlines()]
+
+
+def replay(sim, recording, folder):
+    """Replays a recording from the progress bytes it noted; the trace frames."""
+    with open(recording) as f:
+        text = f.read()
+    root = os.path.join(folder, "replay-root")
+    os.makedirs(root, exist_ok=True)
+    for line in text.splitlines():
+        if line.startswith("# progress file at start:"):
+            words = line.split(":", 1)[1].split()
+            if words != ["none"]:
+                with open(os.path.join(root, "dazED.dat"), "wb") as f:
+                    f.write(bytes(int(w, 16) for w in words))
+    return sim_trace(sim, text, root), text
+
+
+def title_hash(sim, folder):
+    root = os.path.join(folder, "title-root")
+    os.makedirs(root)
+    frames = sim_trace(sim, "frames 2\n", root)
+    return frames[1]["display"]
+
+
+# ---------------------------------------------------------------- scenarios
+
+
+def scenario_title(a, x, tmp, env):
+    """The title scaled by 2, then letterboxed in a resized window, then full screen."""
+    title = title_hash(a.sim, tmp)
+    # Full screen is the window manager's to grant; without one it is not checked.
+    wm = None
+    if shutil.which("evilwm"):
+        wm = subprocess.Popen(["evilwm"], env=x.env(env), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.3)
+    try:
+        title_window(a, x, tmp, env, title, wm is not None)
+    finally:
+        if wm:
+            wm.kill()
+            wm.wait()
+
+
+def title_window(a, x, tmp, env, title, full_screen):
+    game = Game(x, a.game, ["--scale", "2", "--root", os.path.join(tmp, "root")], env)
+    check(game.geometry()[2:] == (480, 640), "window is %dx%d, not 480x640" % game.geometry()[2:])
+    wait_for("the title in the window", lambda: game.shown() == title)
+
+    x.tool("xdotool", "windowsize", game.wid, "700", "700")
+    wait_for("the window at 700x700", lambda: game.geometry()[2:] == (700, 700))
+    wait_for("the title letterboxed", lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
+
+    if full_screen:
+        game.move(120, 160)  # the keys go where the pointer is
+        x.tool("xdotool", "key", "F11")
+        wait_for("full screen", lambda: game.geometry()[2:] == (SCREEN_W, SCREEN_H))
+        wait_for("the title in full screen",
+                 lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
+        x.tool("xdotool", "key", "alt+Return")
+        wait_for("a window again", lambda: game.geometry()[2:] == (700, 700))
+    else:
+        print("note: no window manager (evilwm), full screen not checked")
+
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing the window gave %d: %s" % (rc, err))
+
+
+def scenario_play(a, x, tmp, env):
+    """Start, setup, launch and drag through the real window; a second start
+    exits 0 without a display while the first goes on; closing ends with 0.
+    Every picture seen is a frame of the replayed recording."""
+    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
+    recording = os.path.join(tmp, "session.sim")
+    game = Game(x, a.game, ["--record", recording], env)
+    title = settled(game)
+
+    game.click(120, 234)  # START: client (120, 214)
+    black = fnv1a([0] * (240 * 320))
+    play = settled(game, seen={title, black})  # after the setup's black frames
+
+    x.tool("xdotool", "keydown", "space")
+    time.sleep(0.15)
+    x.tool("xdotool", "keyup", "space")
+    flying = wait_for("the ball to move", lambda: (lambda h: h if h != play else None)(game.shown()))
+
+    x.tool("xdotool", "mousedown", "1")
+    for step in range(1, 7):
+        game.move(120 + step * 12, 250)
+        time.sleep(0.03)
+    x.tool("xdotool", "mouseup", "1")
+    time.sleep(0.1)
+    dragged = game.shown()
+
+    second_env = dict(env)
+    for k in ("DISPLAY", "WAYLAND_DISPLAY"):
+        second_env.pop(k, None)
+    r = subprocess.run([a.game], env=second_env, capture_output=True, text=True, timeout=TIMEOUT)
+    check(r.returncode == 0, "second start gave %d: %s" % (r.returncode, r.stderr))
+    check(game.proc.poll() is None, "the first copy ended")
+    still = wait_for("the first copy to go on", lambda: (lambda h: h if h != dragged else None)(game.shown()))
+
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing the window gave %d: %s" % (rc, err))
+    check(os.path.isdir(os.path.join(tmp, "data", "brickplay")), "no folder $XDG_DATA_HOME/brickplay")
+
+    frames, text = replay(a.sim, recording, tmp)
+    check("tap 120 214" in text, "the click on START was not recorded as tap 120 214:\n" + text)
+    check("buttona down" in text and "buttona up" in text, "Space was not recorded as button A")
+    check(text.rstrip().endswith("close"), "the recording does not end with close")
+
+    def frame_with(h, what, test=lambda f: True):
+        for f in frames:
+            if f["display"] == h and test(f):
+                return f
+        raise Failure("the %s picture is no frame of the replay" % what)
+    frame_with(title, "title", lambda f: f["gameState"] == -1)
+    held = frame_with(play, "play", lambda f: f["gameState"] == 50 and f["ballState"] == 0)
+    frame_with(flying, "launched", lambda f: f["ballState"] == 1)
+    moved = frame_with(dragged, "dragged", lambda f: f["gameState"] == 50)
+    check(moved["paddleX"] != held["paddleX"], "the drag did not move the paddle")
+    frame_with(still, "after the second start")
+
+
+def scenario_exit(a, x, tmp, env):
+    """EXIT on the title ends the game with 0 and saves in ~/.local/share/brickplay."""
+    env["HOME"] = os.path.join(tmp, "home")
+    env.pop("XDG_DATA_HOME", None)
+    os.makedirs(env["HOME"])
+    game = Game(x, a.game, [], env)
+    settled(game)
+    game.click(100, 268)  # EXIT: client (100, 248)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "EXIT gave %d: %s" % (rc, err))
+    path = os.path.join(env["HOME"], ".local", "share", "brickplay", "dazED.dat")
+    check(os.path.exists(path), "no progress file at " + path)
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data == "51 0".encode("utf-16-le"), "progress file holds %r" % data)
+
+
+def scenario_replay(a, x, tmp, env):
+    """A session recorded through the real window replays frame for frame:
+    the live trace and the simulator's are the same but for the clock."""
+    env["BRICKPLAY_TRACE"] = os.path.join(tmp, "live.trace")
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    with open(os.path.join(root, "dazED.dat"), "wb") as f:
+        f.write("53 7".encode("utf-16-le"))  # a file from an earlier game
+    recording = os.path.join(tmp, "session.sim")
+    game = Game(x, a.traced, ["--root", root, "--record", recording], env)
+    settled(game)
+    game.click(120, 234)
+    time.sleep(1.3)
+    x.tool("xdotool", "keydown", "Up")
+    for step in range(8):
+        game.move(60 + step * 15, 200)
+        time.sleep(0.02)
+    x.tool("xdotool", "keyup", "Up")
+    time.sleep(0.3)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, err))
+
+    frames, text = replay(a.sim, recording, tmp)
+    check("# progress file at start: 35 00 33 00 20 00 37 00" in text, "progress bytes not noted:\n" + text[:300])
+    with open(env["BRICKPLAY_TRACE"]) as f:
+        live = [json.loads(line) for line in f]
+    check(len(live) > 40, "only %d frames ran" % len(live))
+    check(any(f["ballState"] == 1 for f in live), "the ball was never launched")
+    check(len(frames) == len(live), "replay ran %d frames, the session %d" % (len(frames), len(live)))
+    for got, want in zip(frames, live):
+        got.pop("tick")
+        want.pop("tick")
+        check(got == want, "frame %d differs:\n live   %s\n replay %s" % (want["frame"], want, got))
+
+
+def scenario_instance(a, x, tmp, env):
+    """A second start raises the running copy's window; a copy killed hard
+    leaves a lock that does not stop the next start."""
+    title = title_hash(a.sim, tmp)
+    root = ["--scale", "2", "--root", os.path.join(tmp, "root")]
+    game = Game(x, a.game, root, env, "first copy")
+    wait_for("the title", lambda: game.shown() == title)
+    gx, gy, gw, gh = game.geometry()
+    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (gw, gh, gx, gy)], env=x.env(env),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for("the window to be covered", lambda: picture(x.screenshot(), (gx, gy, gw, gh))[0] != title)
+        second_env = dict(env)
+        second_env.pop("DISPLAY", None)
+        r = subprocess.run([a.game] + root, env=second_env, capture_output=True, text=True, timeout=TIMEOUT)
+        check(r.returncode == 0, "second start gave %d: %s" % (r.returncode, r.stderr))
+        wait_for("the first copy's window raised", lambda: game.shown() == title)
+    finally:
+        cover.kill()
+        cover.wait()
+
+    game.proc.send_signal(signal.SIGKILL)
+    game.wait_exit()
+    check(os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], "brickplay.lock")), "no lock file left behind")
+    again = Game(x, a.game, root, env, "copy after a crash")
+    wait_for("the title after a crash", lambda: again.shown() == title)
+    again.close(a.xclose)
+    rc, _, err = again.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, err))
+
+
+SCENARIOS = {
+    "title": scenario_title,
+    "play": scenario_play,
+    "exit": scenario_exit,
+    "replay": scenario_replay,
+    "instance": scenario_instance,
+}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--game", required=True)
+    p.add_argument("--traced", required=True)
+    p.add_argument("--sim", required=True)
+    p.add_argument("--xclose", required=True)
+    p.add_argument("scenario", choices=sorted(SCENARIOS))
+    a = p.parse_args()
+    tmp = tempfile.mkdtemp(prefix="brickplay-x-")
+    env = dict(os.environ)
+    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
+    # X and SDL keep some allocations until exit; the game's own leaks are
+    # checked by the headless tests.
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    x = Xvfb()
+    try:
+        SCENARIOS[a.scenario](a, x, tmp, env)
+    except Failure as e:
+        print("FAIL %s: %s" % (a.scenario, e))
+        return 1
+    finally:
+        x.stop()
+        for g in STARTED:
+            g.kill()
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("ok " + a.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
