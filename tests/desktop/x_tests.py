@@ -440,9 +440,9 @@ def main():
     env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
-    # X and SDL keep some allocations until exit; the game's own leaks are
-    # checked by the headless tests.
-    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+    # Under the sanitizers: what SDL's libraries keep until exit is no leak of ours.
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
     x = Xvfb()
     try:
         SCENARIOS[a.scenario](a, x, tmp, env)
