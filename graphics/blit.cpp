@@ -12,12 +12,15 @@ void BlitTransparent(uint16_t* destination, int x, int y, int width, int height,
     int skipRight = (x + width - 1 >= destinationWidth) ? (x + width - 1) - (destinationWidth - 1) : 0;
     int skipBottom = (y + height - 1 >= destinationHeight) ? (y + height - 1) - (destinationHeight - 1) : 0;
     int sourceBase = sourceX + sourceY * sourceWidth;
+    int first = skipLeft, last = width - skipRight;  // columns drawn, last exclusive
     for (int r = skipTop; r < height - skipBottom; ++r) {
-        const uint16_t* from = source + r * sourceWidth + sourceBase;
-        uint16_t* to = destination + (y + r) * destinationWidth;
-        for (int c = skipLeft; c < width - skipRight; ++c) {
+        const uint16_t* __restrict from = source + r * sourceWidth + sourceBase + first;
+        uint16_t* __restrict to = destination + (y + r) * destinationWidth + (x + first);
+        // A key pixel stores the destination's own value back: the same picture,
+        // but a loop without a branch, which the compiler turns into vector code.
+        for (int c = 0; c < last - first; ++c) {
             uint16_t p = from[c];
-            if (p != 0) to[x + c] = p;
+            to[c] = p != 0 ? p : to[c];
         }
     }
 }

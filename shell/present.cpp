@@ -1,4 +1,6 @@
 // Display output: the back buffer copied through the display's own pitches.
+#include <cstring>
+
 #include "flow/variables.h"
 #include "shell.h"
 
@@ -12,7 +14,13 @@ void Present() {
         for (int y = 0; y < 320; ++y) {
             // Offsets, not moving pointers: a negative pitch would step before the row's start.
             long row = static_cast<long>(y) * yStep;
-            for (int x = 0; x < 240; ++x) frame[row + static_cast<long>(x) * xStep] = backBuffer[y * 240 + x];
+            const uint16_t* from = backBuffer + y * 240;
+            if (xStep == 1) {
+                // Neighbouring pixels are neighbours in memory: the row is one copy.
+                std::memcpy(frame + row, from, 240 * sizeof(uint16_t));
+                continue;
+            }
+            for (int x = 0; x < 240; ++x) frame[row + static_cast<long>(x) * xStep] = from[x];
         }
     }
     GXEndDraw();
