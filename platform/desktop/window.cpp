@@ -161,7 +161,14 @@ void WindowDestroyed(HWND) {
 }
 
 void PollEvents() {
-    if (desktop::TakeRaiseRequest()) desktop::RaiseWindow();
+    // A raise request can wait a few milliseconds; checking on every pass
+    // would cost a system call a millisecond.
+    static DWORD lastCheck = 0;
+    DWORD now = backend::Ticks();
+    if (now - lastCheck >= 16) {
+        lastCheck = now;
+        if (desktop::TakeRaiseRequest()) desktop::RaiseWindow();
+    }
     if (!window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
