@@ -38,6 +38,24 @@ void QueueUntilFrames() {
     }
 }
 
+// The display hash costs as much as the frame hash, so it is made only when
+// the display changed: a frame that was not copied leaves the last hash in
+// force, and a copy onto the plain layout (pitches 2 and 480) puts the back
+// buffer's own bytes in the same order.
+struct DisplayHashCache {
+    bool valid = false;
+    uint64_t hash = 0;
+    int copies = 0;  // GXEndDraw calls seen: one per frame that was copied
+} displayCache;
+
+uint64_t CachedDisplayHash(uint64_t frameHash) {
+    int copies = host::GxCallCounts().endDraw;
+    if (displayCache.valid && copies == displayCache.copies) return displayCache.hash;
+    bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480;
+    displayCache = {true, plain ? frameHash : DisplayPixelHash(), copies};
+    return displayCache.hash;
+}
+
 void OnPoll() {
     if (run.started) return;
     run.started = true;
@@ -65,6 +83,8 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     host::SetOemInfo(options.oem);
     host::SetDisplayLayout(options.xPitch, options.yPitch, options.bitsPerPixel);
     run = Run{};
+    displayCache = DisplayHashCache{};
+    displayHashOf = CachedDisplayHash;
     run.options = &options;
     run.script = &script;
     run.trace = trace;
@@ -73,6 +93,7 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
     host::SetPollHook(nullptr);
     host::SetFrameHook(nullptr);
+    displayHashOf = nullptr;
     if (trace) trace->flush();
     return result;
 }

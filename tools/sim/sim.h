@@ -25,6 +25,11 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
 
+// The display hash, read through the pitches; a host may set displayHashOf
+// to a cheaper way to the same value, given the frame's back-buffer hash.
+uint64_t DisplayPixelHash();
+extern uint64_t (*displayHashOf)(uint64_t frameHash);
+
 // 64-bit FNV-1a.
 uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);
 

@@ -1,4 +1,5 @@
 // The per-frame trace: the game's variables by name, one JSON object a line.
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -49,6 +50,8 @@ struct Writer {
     }
 };
 
+static_assert(std::endian::native == std::endian::little, "the frame hash reads pixels as they lie in memory");
+
 uint64_t HashPixels(uint16_t (*pixel)(int, int)) {
     uint64_t h = 0xcbf29ce484222325ULL;
     for (int y = 0; y < 320; ++y)
@@ -60,9 +63,11 @@ uint64_t HashPixels(uint16_t (*pixel)(int, int)) {
     return h;
 }
 
-uint16_t BackBufferPixel(int x, int y) { return backBuffer[y * 240 + x]; }
-
 }  // namespace
+
+uint64_t (*displayHashOf)(uint64_t frameHash) = nullptr;
+
+uint64_t DisplayPixelHash() { return HashPixels(host::DisplayPixel); }
 
 uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
     for (size_t i = 0; i < size; ++i) {
@@ -141,9 +146,11 @@ std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
     w.Int("ballMaxSpeed", ballMaxSpeed);
     w.Int("hardBrickHits", hardBrickHits);
     if (hashes) {
-        w.Hash("fb", HashPixels(BackBufferPixel));
+        // Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
+        uint64_t frameHash = Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer);
+        w.Hash("fb", frameHash);
         if (displayProps.cBPP == 16 && host::DisplayWritten())
-            w.Hash("display", HashPixels(host::DisplayPixel));
+            w.Hash("display", displayHashOf ? displayHashOf(frameHash) : DisplayPixelHash());
         else
             w.Null("display");
     } else {
