@@ -104,10 +104,13 @@ def fnv1a(values):
 def picture(shot, window):
     """The display picture in a window: (hash, None) or (None, why not)."""
     wx, wy, ww, wh = window
+    if ww < 240 or wh < 320:
+        return None, "window smaller than the display"
     ox, oy, s = place(ww, wh)
     ox += wx
     oy += wy
-    check(ox >= 0 and oy >= 0 and ox + 240 * s <= SCREEN_W and oy + 320 * s <= SCREEN_H, "window off screen")
+    if ox < 0 or oy < 0 or ox + 240 * s > SCREEN_W or oy + 320 * s > SCREEN_H:
+        return None, "window off screen"
     values = []
     for y in range(320):
         for x in range(240):
@@ -154,9 +157,12 @@ class Game:
         return int(pos[0]), int(pos[1]), int(size[0]), int(size[1])
 
     def shown(self):
-        h, why = picture(self.x.screenshot(), self.geometry())
-        check(h is not None, why or "")
-        return h
+        """The hash of the picture in the window, or None while it is not a
+        scaled display picture (not drawn yet, covered, being resized)."""
+        return picture(self.x.screenshot(), self.geometry())[0]
+
+    def picture_now(self):
+        return wait_for("a scaled picture in the window", self.shown)
 
     def point(self, dx, dy):
         """Screen position of the middle of display pixel (dx, dy)."""
@@ -195,7 +201,7 @@ def settled(game, seen=None):
 
     def probe():
         h = game.shown()
-        if h == last[0] and (seen is None or h not in seen):
+        if h is not None and h == last[0] and (seen is None or h not in seen):
             return h
         last[0] = h
         return None
@@ -293,7 +299,7 @@ def scenario_play(a, x, tmp, env):
     x.tool("xdotool", "keydown", "space")
     time.sleep(0.15)
     x.tool("xdotool", "keyup", "space")
-    flying = wait_for("the ball to move", lambda: (lambda h: h if h != play else None)(game.shown()))
+    flying = wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
 
     x.tool("xdotool", "mousedown", "1")
     for step in range(1, 7):
@@ -301,7 +307,7 @@ def scenario_play(a, x, tmp, env):
         time.sleep(0.03)
     x.tool("xdotool", "mouseup", "1")
     time.sleep(0.1)
-    dragged = game.shown()
+    dragged = game.picture_now()
 
     second_env = dict(env)
     for k in ("DISPLAY", "WAYLAND_DISPLAY"):
@@ -309,7 +315,7 @@ def scenario_play(a, x, tmp, env):
     r = subprocess.run([a.game], env=second_env, capture_output=True, text=True, timeout=TIMEOUT)
     check(r.returncode == 0, "second start gave %d: %s" % (r.returncode, r.stderr))
     check(game.proc.poll() is None, "the first copy ended")
-    still = wait_for("the first copy to go on", lambda: (lambda h: h if h != dragged else None)(game.shown()))
+    still = wait_for("the first copy to go on", lambda: (lambda h: h if h not in (None, dragged) else None)(game.shown()))
 
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
@@ -447,7 +453,8 @@ def main():
     try:
         SCENARIOS[a.scenario](a, x, tmp, env)
     except Failure as e:
-        print("FAIL %s: %s" % (a.scenario, e))
+        ended = x.proc.poll()
+        print("FAIL %s: %s%s" % (a.scenario, e, "" if ended is None else " (Xvfb ended with %s)" % ended))
         return 1
     finally:
         x.stop()
