@@ -99,21 +99,26 @@ TEST_F(ItemTest, BothPaddleItemsInOneFrameLeaveItNarrow) {
 }
 
 TEST_F(ItemTest, UnreleasedItemBroughtDownByTheFieldIsCollected) {
-    // Slot 3 still under its brick at field y 38, brought down by the field.
-    bricks[16] = 4;
-    itemX[3] = 130;
-    itemY[3] = 38;
-    wallOffset = 211.0;  // rectangle y 249..254: meets the pickup rectangle's top row 253
-    Collect();
-    EXPECT_EQ(wallFrozen, 1);
-    EXPECT_TRUE(Parked(3));
-    // One pixel higher it would have missed.
-    itemX[3] = 130;
-    itemY[3] = 38;
-    wallFrozen = 0;
-    wallOffset = 209.0;
-    Collect();
-    EXPECT_EQ(wallFrozen, 0);
+    // Slot 3 still under its brick at field y 38, brought down by the field;
+    // the pickup rectangle's top row is 253.
+    struct Case {
+        double wall;
+        bool collected;
+    } cases[] = {
+        {211.0, true},   // rectangle rows 249..254
+        {210.0, true},   // rows 248..253: its last row meets row 253
+        {209.0, false},  // rows 247..252: just above it
+    };
+    for (const Case& c : cases) {
+        bricks[16] = 4;
+        itemX[3] = 130;
+        itemY[3] = 38;
+        wallFrozen = 0;
+        wallOffset = c.wall;
+        Collect();
+        EXPECT_EQ(wallFrozen, c.collected ? 1 : 0) << "wall " << c.wall;
+        EXPECT_EQ(Parked(3), c.collected) << "wall " << c.wall;
+    }
 }
 
 TEST_F(ItemTest, ParkedItemIsOutOfReachOfAnyPaddle) {
