@@ -1,5 +1,6 @@
 // Ball motion: launch, the move in doubles, the ramp, the restore, the loss,
 // the edges, the skin roll and the stage end by field or time.
+#include "flow/game.h"
 #include "play_fixture.h"
 
 namespace {
@@ -46,6 +47,26 @@ TEST_F(BallTest, LaunchFramePlacesThenMoves) {
     FlightStep();
     EXPECT_EQ(ballX, 126);
     EXPECT_EQ(ballY, 242);
+}
+
+// A whole play frame: the flight step runs in the frame of the launch, so
+// the ball leaves the paddle at once; without a launch it stays held.
+TEST_F(BallTest, LaunchFrameOfThePlayStateAlreadyMoves) {
+    struct Case {
+        int up, a, state, x, y;
+    } cases[] = {{0, 0, 0, 123, 245}, {1, 0, 1, 126, 242}, {0, 1, 1, 126, 242}};
+    for (const Case& c : cases) {
+        SetUp();
+        ballState = 0;
+        stylusMoveX = 100;
+        keyDown[38] = c.up;
+        buttonA = c.a;
+        game.GameFrame();
+        EXPECT_EQ(ballState, c.state) << "up " << c.up << " a " << c.a;
+        EXPECT_EQ(ballX, c.x) << "up " << c.up << " a " << c.a;
+        EXPECT_EQ(ballY, c.y) << "up " << c.up << " a " << c.a;
+        EXPECT_EQ(paddleX, 92) << "up " << c.up << " a " << c.a;
+    }
 }
 
 TEST_F(BallTest, LaunchNeedsTheBannerOverAndTheKeyOrButtonA) {

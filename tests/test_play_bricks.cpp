@@ -190,6 +190,28 @@ TEST_F(BrickTest, DescendingColouredBrickCrushesThePaddleAHardOneNever) {
     }
 }
 
+TEST_F(BrickTest, ABrickBrokenOverThePaddleStillCrushesIt) {
+    // Cell 4 at wallOffset 240 (x 119..147, y 243..257) reaches into the
+    // segments (y 254..259); the top probe breaks it in the same iteration.
+    for (int mode : {0, 1}) {
+        SetUp();
+        paddleX = 120;
+        BuildPaddleRects();
+        bricks[4] = 3;
+        wallOffset = 240.0;
+        ballMode = mode;
+        for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+        SetRect(&ballProbe[0], 140, 250, 141, 251);
+        if (mode == 0)
+            CollideColouredBricks();
+        else
+            CollideThroughBricks();
+        EXPECT_EQ(bricks[4], 0) << "mode " << mode;
+        EXPECT_EQ(bricksBroken, 1) << "mode " << mode;
+        EXPECT_EQ(paddleCrushed, 1) << "mode " << mode;
+    }
+}
+
 TEST_F(BrickTest, HeldBallBreaksABrick) {
     // A brick at y 233..247 (cell 4, wallOffset 230) over the held ball at
     // (123, 245), still above the paddle's segments.
