@@ -157,15 +157,43 @@ int Lasting() {
     if (paddleSize == 2) v -= 250;
     if (ballMode == 1) v += 100;
     if (wallFrozen == 1) v += 150;
+    // A descending field costs a ball once a coloured brick reaches the
+    // paddle: the lower a brick that is left, the more it weighs.
+    if (wallSpeed > 0.0)
+        for (int cell = 0; cell < 80; ++cell) {
+            if (bricks[cell] < 1 || bricks[cell] > 6) continue;
+            int bottom = static_cast<int>(18 + 15 * (cell / 8) + wallOffset);
+            if (bottom > 130) v -= (bottom - 130) * (bottom - 130) / 8;
+        }
     return v;
 }
+
+// How far the ball's centre is from the nearest coloured brick, in pixels
+// (0 inside one): a rally that breaks nothing still counts as better when
+// it brings the ball nearer the bricks that are left.
+int DistanceToBricks() {
+    int cx = ballX + 4, cy = ballY + 4, best = 1000;
+    for (int cell = 0; cell < 80; ++cell) {
+        if (bricks[cell] < 1 || bricks[cell] > 6) continue;
+        int left = 3 + 29 * (cell % 8);
+        int top = static_cast<int>(3 + 15 * (cell / 8) + wallOffset);
+        int dx = cx < left ? left - cx : cx >= left + 29 ? cx - left - 28 : 0;
+        int dy = cy < top ? top - cy : cy >= top + 15 ? cy - top - 14 : 0;
+        int d = dx > dy ? dx : dy;
+        if (d < best) best = d;
+    }
+    return best;
+}
+
+// What a frame costs: more while the field comes down.
+int TimeCostTenths() { return wallSpeed > 0.0 && wallFrozen == 0 ? 4 : 1; }
 
 // Steers with one segment (launching first at launchX when it is 0 or more)
 // until the next descent, the end of the stage or a lost ball.
 Outcome Rally(int segment, int launchX, const PlayOptions& o) {
     int broken = bricksBroken;
     Descent descent;
-    int frame = 0;
+    int frame = 0, nearest = 1000;
     if (launchX >= 0) {
         Move(launchX);
         keyDown[38] = 1;
@@ -179,13 +207,17 @@ Outcome Rally(int segment, int launchX, const PlayOptions& o) {
         game.GameFrame();
         int gained = (bricksBroken - broken) * brickValue;
         if (lives < livesBefore) return {lostBall + gained, true};
-        if (descent.Reached()) return {gained - frame / 10 + Lasting(), false};
+        int d = DistanceToBricks();
+        if (d < nearest) nearest = d;
+        if (descent.Reached()) return {gained - frame * TimeCostTenths() / 10 - (nearest < 100 ? nearest : 100), false};
     }
     int gained = (bricksBroken - broken) * brickValue;
-    if (gameState == 50) return {gained - o.rallyFrames / 10, true};
+    // A ball kept above the field by the bricks: no descent to choose at,
+    // while the field may come down all the same.
+    if (gameState == 50) return {gained - frame * TimeCostTenths() / 10 + Lasting(), true};
     if (gameState < 50) return {lostBall, true};  // game over
-    if (bricksBroken == stageTable[stageCode - 51].clearCount) return {stageClear + gained - frame, true};
-    return {fieldDown + gained - frame, true};
+    if (bricksBroken == stageTable[stageCode - 51].clearCount) return {stageClear + gained - frame * TimeCostTenths() / 10, true};
+    return {fieldDown + gained - frame * TimeCostTenths() / 10, true};
 }
 
 // The best value reachable from a descent in depth rallies; the segment of
@@ -198,7 +230,9 @@ int Search(int depth, int rotate, const PlayOptions& o, int* chosen) {
         int k = (s + rotate) % 8;
         Outcome out = Rally(k, -1, o);
         int value = out.value;
-        if (!out.terminal && depth > 1) value += Search(depth - 1, rotate, o, nullptr);
+        // Lasting effects count once, at the end of the line looked at, so
+        // that putting off a clear never pays.
+        if (!out.terminal) value += depth > 1 ? Search(depth - 1, rotate, o, nullptr) : Lasting();
         Restore(snapshot.get());
         if (value > best) {
             best = value;
@@ -216,7 +250,7 @@ int ChooseLaunch(const PlayOptions& o) {
     for (int x : {100, 60, 140, 20, 180, 80, 120}) {
         Outcome out = Rally(4, x, o);
         int value = out.value;
-        if (!out.terminal && o.depth > 1) value += Search(o.depth - 1, 0, o, nullptr);
+        if (!out.terminal) value += o.depth > 1 ? Search(o.depth - 1, 0, o, nullptr) : Lasting();
         Restore(snapshot.get());
         if (value > best) {
             best = value;
@@ -284,7 +318,9 @@ void PlaySearched(ScriptWriter* w, const PlayOptions& o) {
         w->MoveTo(StylusFor(segmentMiddle[paddleSize][segment]));
         w->Frame();
         if (gameState == 50 && ballState == 1 && descent.Reached()) {
-            Search(o.depth, frames, o, &segment);
+            // The last bricks are the hardest to reach: look further ahead.
+            int left = stageTable[stageCode - 51].clearCount - bricksBroken;
+            Search(left <= o.endgameBricks ? o.endgameDepth : o.depth, frames, o, &segment);
             descent = Descent{};
         }
     }

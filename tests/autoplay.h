@@ -61,6 +61,8 @@ struct PlayOptions {
     // bricks it breaks); the stage 1 script was made with it.
     bool classic = true;
     int depth = 2;             // descents looked ahead (not classic)
+    int endgameDepth = 3;      // ... once no more than endgameBricks are left
+    int endgameBricks = 2;
     int rallyFrames = 800;     // a tried rally ends after this many frames
     int maxFrames = 20000;     // loop passes before the stage is given up
 };
