@@ -7,13 +7,20 @@ void BlitTransparent(uint16_t* destination, int x, int y, int width, int height,
                      int destinationHeight, const uint16_t* source, int sourceX, int sourceY, int sourceWidth,
                      int /*sourceHeight*/) {
     if (!destination || !source) return;
-    int skipLeft = x < 0 ? -x : 0;
-    int skipTop = y < 0 ? -y : 0;
-    int skipRight = (x + width - 1 >= destinationWidth) ? (x + width - 1) - (destinationWidth - 1) : 0;
-    int skipBottom = (y + height - 1 >= destinationHeight) ? (y + height - 1) - (destinationHeight - 1) : 0;
+    // The clip sums in 64 bits: near the ends of the int range a 32-bit sum
+    // would wrap and the clip would let writes past the surface through.
+    using Wide = long long;
+    Wide skipLeft = x < 0 ? -Wide{x} : 0;
+    Wide skipTop = y < 0 ? -Wide{y} : 0;
+    Wide lastX = Wide{x} + width - 1, lastY = Wide{y} + height - 1;
+    Wide skipRight = lastX >= destinationWidth ? lastX - (destinationWidth - 1) : 0;
+    Wide skipBottom = lastY >= destinationHeight ? lastY - (destinationHeight - 1) : 0;
+    if (skipLeft >= width - skipRight || skipTop >= height - skipBottom) return;
+    // What is left lies inside the destination, so it fits in an int again.
+    int first = static_cast<int>(skipLeft), last = static_cast<int>(width - skipRight);  // columns, last exclusive
+    int top = static_cast<int>(skipTop), bottom = static_cast<int>(height - skipBottom);  // rows, bottom exclusive
     int sourceBase = sourceX + sourceY * sourceWidth;
-    int first = skipLeft, last = width - skipRight;  // columns drawn, last exclusive
-    for (int r = skipTop; r < height - skipBottom; ++r) {
+    for (int r = top; r < bottom; ++r) {
         const uint16_t* __restrict from = source + r * sourceWidth + sourceBase + first;
         uint16_t* __restrict to = destination + (y + r) * destinationWidth + (x + first);
         // A key pixel stores the destination's own value back: the same picture,

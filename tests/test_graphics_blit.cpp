@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "graphics/blit.h"
@@ -61,6 +62,11 @@ const Clip clips[] = {
     {"negative width", 10, 3, -4, 4, 0, 0, 0, 0},
     {"negative height", 3, 10, 4, -4, 0, 0, 0, 0},
     {"negative size off the top-left", -2, -2, -3, -3, 0, 0, 0, 0},
+    // Clip amounts that 32-bit sums cannot hold: still only the visible part.
+    {"right end past the int range", 2, 1, INT_MAX, 2, 2, 1, 24, 3},
+    {"bottom end past the int range", 1, 3, 2, INT_MAX, 1, 3, 3, 16},
+    {"left at the int minimum", INT_MIN, 0, 5, 5, 0, 0, 0, 0},
+    {"top at the int minimum", 0, INT_MIN, 5, 5, 0, 0, 0, 0},
 };
 
 class BlitClip : public ::testing::TestWithParam<Clip> {};
