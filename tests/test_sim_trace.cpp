@@ -157,6 +157,19 @@ TEST(SimRun, EveryRunStartsFromAFreshProcess) {
     EXPECT_EQ(game.active, 0);
 }
 
+TEST(SimRun, ButtonASendsTheDevicesOwnCodeEvenWhereTheGameHasNoKeyList) {
+    // The excluded device never copies the key list, so the button's code
+    // (0xC1) is not recognised there; the game's all-zero copy must not turn
+    // the button into key code 0, which it would take for button A.
+    SimOptions excluded;
+    excluded.oem = u"HP,Jornada 540";
+    std::vector<std::string> l = RunScript("buttona down\nframes 1\n", excluded);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(TraceValue(l[0], "buttonA"), "0");
+    EXPECT_EQ(keyDown[0xC1], 1);
+    EXPECT_EQ(keyDown[0], 0);
+}
+
 TEST(SimShot, WidensEachChannelByRepeatingItsHighBits) {
     std::vector<uint16_t> pixels(240 * 320, 0);
     struct Case {

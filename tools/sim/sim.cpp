@@ -29,7 +29,10 @@ void QueueUntilFrames() {
             run.framesLeft = c.frames;
             return;
         }
-        WPARAM wParam = c.buttonA ? static_cast<WPARAM>(static_cast<uint16_t>(gxKeys.vkA)) : c.wParam;
+        // Button A sends the device's own code, whether or not the game copied
+        // the key list: on the excluded device that code is simply not known.
+        WPARAM wParam = c.buttonA ? static_cast<WPARAM>(static_cast<uint16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA))
+                                  : c.wParam;
         host::PostMessage(c.message, wParam, c.lParam);
     }
     if (!run.done) {
