@@ -242,4 +242,10 @@ TEST(SimProcess, BadOptionsStopWithTwo) {
     cmd = std::string(BRICKPLAY_SIM) + " " + dir + "/missing.sim 2>/dev/null";
     status = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << "unreadable SCRIPT";
+    // A folder opens as a stream but holds no script: refused, not run as empty.
+    cmd = std::string(BRICKPLAY_SIM) + " --root " + dir + " --trace " + dir + "/t.jsonl " + dir + " 2>" + dir + "/err.txt";
+    status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "a folder as SCRIPT";
+    EXPECT_NE(ReadFileBytes(dir + "/err.txt").find("cannot be read"), std::string::npos);
+    EXPECT_FALSE(Exists(dir + "/t.jsonl"));
 }

@@ -1,5 +1,6 @@
 // brickplay-sim: replays a script on the headless backend and writes a trace.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -140,8 +141,10 @@ int main(int argc, char** argv) {
         s << std::cin.rdbuf();
         text = s.str();
     } else {
+        // A folder opens as a stream but reads as nothing: refused, not run as an empty script.
+        struct stat st;
         std::ifstream in(scriptPath, std::ios::binary);
-        if (!in) return Bad(scriptPath + ": cannot be read");
+        if (!in || (stat(scriptPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return Bad(scriptPath + ": cannot be read");
         std::ostringstream s;
         s << in.rdbuf();
         text = s.str();
