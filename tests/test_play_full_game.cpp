@@ -66,7 +66,7 @@ TEST(PlayFullGame, DISABLED_GenerateScript) {
 // ---- the replay
 
 struct Frame {
-    int state, stageCode, lives, bricksBroken, points, bonusCounter;
+    int state, stageCode, ballState, lives, bricksBroken, points, bonusCounter;
     double deathTimer, creditsY;
     int itemX[5], itemY[5];
 };
@@ -101,6 +101,7 @@ std::vector<Frame> ReplayFullGame() {
         Frame f{};
         f.state = std::stoi(TraceValue(line, "gameState"));
         f.stageCode = std::stoi(TraceValue(line, "stageCode"));
+        f.ballState = std::stoi(TraceValue(line, "ballState"));
         f.lives = std::stoi(TraceValue(line, "lives"));
         f.bricksBroken = std::stoi(TraceValue(line, "bricksBroken"));
         f.points = std::stoi(TraceValue(line, "score")) / 10;  // the display shows ten times the points
@@ -177,6 +178,19 @@ TEST(PlayFullGame, ReplayedScriptPlaysEveryStageToTheCreditsAndTheTitle) {
     EXPECT_EQ(end.points, 380);
     EXPECT_EQ(end.points, brokenInAll + itemPoints);
     EXPECT_EQ(end.bonusCounter, end.points);
+
+    // docs/screens/make.sh shoots two frames of this script: frame 2314, a
+    // play frame of stage 4 with the ball in flight and the short-paddle
+    // capsule (slot 2) falling, and frame 7814, 300 frames into the credits.
+    ASSERT_GT(frames.size(), 7814u);
+    const Frame& play = frames[2314 - 1];
+    EXPECT_EQ(play.state, 50);
+    EXPECT_EQ(play.stageCode, 54);
+    EXPECT_EQ(play.ballState, 1);
+    EXPECT_EQ(play.itemX[2], 213);
+    EXPECT_GT(play.itemY[2], 85);  // below its start in the brick of cell 47
+    EXPECT_EQ(frames[7814 - 1].state, 61);
+    EXPECT_EQ(frames[7814 - 1].creditsY, 40.0);
 }
 
 }  // namespace

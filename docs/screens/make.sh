@@ -23,7 +23,9 @@ shot 3 title "$here/title.sim"
 shot 7 options "$here/options.sim"
 shot 104 quit "$here/quit.sim"
 # From the whole game: stage 4 with the short-paddle capsule falling, and the
-# credits 300 frames into the ending (which starts after frame 7514).
+# credits 300 frames into the ending (which starts after frame 7514). The
+# PlayFullGame test checks both frames, so a script made anew that moves them
+# fails there.
 rm -f "$here/play.png" "$here/credits.png"
 "$sim" --root "$root" --no-fb --shot "2314=$here/play.png" --shot "7814=$here/credits.png" "$full" 2>/dev/null
 for name in play credits; do
