@@ -17,6 +17,7 @@ TEST_F(BallTest, MoveIsFormedInDoublesAndTruncatedTowardZero) {
         {100, 200, 4.0, 1.0, 0.2, 104, 199},   // 199.2
         {100, 100, 4.5, 0.5, 0.8, 102, 96},    // 102.25, 96.4
         {100, 100, 4.5, -0.5, 0.8, 97, 96},    // 97.75
+        {100, 5, 5.0, 1.0, 0.8, 105, 1},       // 5 - 4.0: a fused multiply-add would reach 0
         {100, 1, 4.5, 1.0, 0.8, 104, -2},      // -2.6 truncates up to -2
     };
     for (const Case& c : cases) {
