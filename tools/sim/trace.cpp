@@ -40,7 +40,10 @@ struct Writer {
     void IntArray(const char* k, const int* v, int n) {
         Key(k);
         s += '[';
-        for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::to_string(v[i]);
+        for (int i = 0; i < n; ++i) {
+            if (i) s += ',';
+            s += std::to_string(v[i]);
+        }
         s += ']';
     }
     void Hash(const char* k, uint64_t h) {
