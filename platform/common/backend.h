@@ -20,6 +20,8 @@ void RaiseOtherInstance(HWND window);
 // The main window came into being or went away.
 void WindowCreated(HWND window, LPCWSTR title);
 void WindowDestroyed(HWND window);
+// The OEM information string this host reports until a host sets another.
+const char16_t* DefaultOemInfo();
 
 }  // namespace backend
 
@@ -27,6 +29,8 @@ namespace common {
 
 // Back to a fresh process for everything platform/common keeps.
 void Reset();
+// The device's OEM string back to the backend's default (part of Reset).
+void ResetDevice();
 // A frame's Present has begun drawing (GXBeginDraw was called).
 void NoteBeginDraw();
 // The display is being closed: a frame still pending is reported now.

@@ -62,6 +62,7 @@ void ReportFrame() {
 namespace common {
 
 void Reset() {
+    ResetDevice();
     classes.clear();
     windows.clear();
     queue.clear();

@@ -165,19 +165,6 @@ GXDisplayProperties GXGetDisplayProperties() {
     return p;
 }
 
-GXKeyList GXGetDefaultKeys(int) {
-    GXKeyList k{};
-    k.vkUp = VK_UP;
-    k.vkDown = VK_DOWN;
-    k.vkLeft = VK_LEFT;
-    k.vkRight = VK_RIGHT;
-    k.vkA = 0xC1;
-    k.vkB = 0xC2;
-    k.vkC = 0xC3;
-    k.vkStart = 0xC4;
-    return k;
-}
-
 void* GXBeginDraw() {
     common::NoteBeginDraw();
     // Suspended (the window lost the focus): nothing may be drawn.

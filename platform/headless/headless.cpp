@@ -22,7 +22,6 @@ bool displayAvailable = true;
 bool suspended = false;
 bool written = false;
 host::GxCounts counts{};
-std::u16string oemInfo = u"Generic host";
 
 // Enough memory that every pixel the pitches address lies inside it.
 void LayOutMemory() {
@@ -51,6 +50,7 @@ HWND FindOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
 void RaiseOtherInstance(HWND) {}
 void WindowCreated(HWND, LPCWSTR) {}
 void WindowDestroyed(HWND) {}
+const char16_t* DefaultOemInfo() { return u"Generic host"; }
 }  // namespace backend
 
 namespace host {
@@ -68,7 +68,6 @@ void Reset() {
     suspended = false;
     written = false;
     counts = {};
-    oemInfo = u"Generic host";
     for (int id : {125, 128, 131}) {
         HideResource(id, false);
         OverrideResource(id, std::string());
@@ -100,17 +99,8 @@ DWORD Tick() { return clock; }
 GxCounts GxCallCounts() { return counts; }
 void SetDisplayAvailable(bool available) { displayAvailable = available; }
 HWND LastForegroundRequest() { return common::LastForeground(); }
-void SetOemInfo(const std::u16string& text) { oemInfo = text; }
 
 }  // namespace host
-
-BOOL SystemParametersInfoW(UINT action, UINT param, void* buffer, UINT) {
-    if (action != SPI_GETOEMINFO || !buffer) return 0;
-    // The string and its terminator must fit the buffer's param bytes.
-    if ((oemInfo.size() + 1) * sizeof(WCHAR) > param) return 0;
-    std::memcpy(buffer, oemInfo.c_str(), (oemInfo.size() + 1) * sizeof(WCHAR));
-    return 1;
-}
 
 int GXOpenDisplay(HWND window, DWORD) {
     ++counts.openDisplay;
@@ -145,19 +135,6 @@ GXDisplayProperties GXGetDisplayProperties() {
     p.cBPP = bpp;
     p.ffFormat = 0;
     return p;
-}
-
-GXKeyList GXGetDefaultKeys(int) {
-    GXKeyList k{};
-    k.vkUp = VK_UP;
-    k.vkDown = VK_DOWN;
-    k.vkLeft = VK_LEFT;
-    k.vkRight = VK_RIGHT;
-    k.vkA = 0xC1;
-    k.vkB = 0xC2;
-    k.vkC = 0xC3;
-    k.vkStart = 0xC4;
-    return k;
 }
 
 void* GXBeginDraw() {
