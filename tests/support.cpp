@@ -48,6 +48,15 @@ int RunSimProcess(const std::string& arguments, const std::string& script, std::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string Utf16(const std::string& text) {
+    std::string bytes;
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 std::string TraceValue(const std::string& line, const std::string& key) {
     size_t at = line.find("\"" + key + "\":");
     if (at == std::string::npos) return "";

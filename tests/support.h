@@ -16,6 +16,8 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // Runs brickplay-sim as a process; returns its exit status, output in *out, errors in *err.
 int RunSimProcess(const std::string& arguments, const std::string& script, std::string* out, std::string* err);
+// ASCII text as the UTF-16LE bytes the progress file holds.
+std::string Utf16(const std::string& text);
 // The value of key in one JSON trace line, as written: a number, null, an
 // array in brackets, or a string without its quotes ("" when key is missing).
 std::string TraceValue(const std::string& line, const std::string& key);

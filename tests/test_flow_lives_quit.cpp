@@ -10,15 +10,6 @@
 
 namespace {
 
-std::string Utf16(const std::string& text) {
-    std::string bytes;
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 // A stage in play with the ball held and no input.
 std::string Playing(int stage) {
     std::string root = FreshProcess();

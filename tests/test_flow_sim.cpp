@@ -11,26 +11,8 @@
 
 namespace {
 
-// The text of a key's value in one JSON trace line ("" when absent).
-std::string Value(const std::string& line, const std::string& key) {
-    size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return "";
-    size_t start = at + key.size() + 3;
-    size_t end = start;
-    int depth = 0;
-    bool quoted = false;
-    for (; end < line.size(); ++end) {
-        char c = line[end];
-        if (c == '"') quoted = !quoted;
-        if (quoted) continue;
-        if (c == '[') ++depth;
-        if (c == ']') --depth;
-        if (depth == 0 && (c == ',' || c == '}')) break;
-    }
-    return line.substr(start, end - start);
-}
-
-int Int(const std::string& line, const std::string& key) { return std::stoi(Value(line, key)); }
+// A number of one JSON trace line.
+int Int(const std::string& line, const std::string& key) { return std::stoi(TraceValue(line, key)); }
 
 // Runs a script of tests/scripts with the given root; one trace line a frame
 // (index 0 is frame 1).
@@ -52,15 +34,6 @@ std::vector<std::string> RunScript(const std::string& name, const std::string& r
     return lines;
 }
 
-std::string Utf16(const std::string& text) {
-    std::string bytes;
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 }  // namespace
 
 TEST(FlowSim, BannerFramesAndTheLaunchGate) {
@@ -71,7 +44,7 @@ TEST(FlowSim, BannerFramesAndTheLaunchGate) {
     EXPECT_EQ(Int(t[2], "gameState"), 51);  // frame 3: the tap on start
     for (int f = 4; f <= 33; ++f) EXPECT_EQ(Int(t[f - 1], "gameState"), 51) << f;
     EXPECT_EQ(Int(t[33], "gameState"), 50);  // frame 34: the 31st setup frame
-    EXPECT_EQ(Value(t[33], "setupWait"), "[30,0,0,0,0,0,0,0,0,0]");
+    EXPECT_EQ(TraceValue(t[33], "setupWait"), "[30,0,0,0,0,0,0,0,0,0]");
     // Play frame p is trace frame 34 + p; the launch test sees p - 1.
     for (int p = 1; p <= 12; ++p) {
         const std::string& line = t[static_cast<size_t>(33 + p)];
@@ -132,7 +105,7 @@ TEST(FlowSim, ContinueWithTheSavedStage) {
         EXPECT_EQ(Int(t[37], "gameState"), 50);  // 31 setup frames
         EXPECT_EQ(Int(t[38], "stageCode"), 57);
         EXPECT_EQ(Int(t[38], "lives"), 3);
-        EXPECT_EQ(Value(t[38], "score"), "\"00000\"");
+        EXPECT_EQ(TraceValue(t[38], "score"), "00000");
         EXPECT_EQ(Int(t[38], "frameInterval"), 0);
     }
 }

@@ -40,16 +40,6 @@ TEST(PlayStage1, DISABLED_GenerateScript) {
 
 // ---- the replay
 
-// The value of "key" in one JSON trace line, as text.
-std::string Field(const std::string& line, const std::string& key) {
-    std::string k = "\"" + key + "\":";
-    size_t at = line.find(k);
-    if (at == std::string::npos) return "";
-    at += k.size();
-    size_t end = line[at] == '"' ? line.find('"', at + 1) + 1 : line.find_first_of(",}", at);
-    return line.substr(at, end - at);
-}
-
 TEST(PlayStage1, ReplayedScriptClearsStageOne) {
     std::string text = ReadFileBytes(scriptPath);
     ASSERT_FALSE(text.empty()) << scriptPath;
@@ -70,27 +60,27 @@ TEST(PlayStage1, ReplayedScriptClearsStageOne) {
     size_t firstPlay = 0, clear = 0, nextPlay = 0;
     int lostLives = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
-        std::string state = Field(frames[i], "gameState");
+        std::string state = TraceValue(frames[i], "gameState");
         if (state == "50" && !firstPlay) firstPlay = i;
         if (state == "52" && !clear) clear = i;
         if (state == "50" && clear && !nextPlay) nextPlay = i;
-        if (i > 0 && std::stoi(Field(frames[i], "lives")) < std::stoi(Field(frames[i - 1], "lives"))) ++lostLives;
+        if (i > 0 && std::stoi(TraceValue(frames[i], "lives")) < std::stoi(TraceValue(frames[i - 1], "lives"))) ++lostLives;
     }
     ASSERT_GT(firstPlay, 0u) << "never played";
     ASSERT_GT(clear, firstPlay) << "stage 1 was not cleared";
     // The first frame traced with 52 is the play frame of the clear: all 32
     // coloured bricks broken; the setup of stage 2 follows and resets the count.
     const std::string& last = frames[clear];
-    EXPECT_EQ(Field(last, "bricksBroken"), "32");
-    EXPECT_EQ(Field(last, "bricks").substr(1, 32), std::string(32, '0'));
-    EXPECT_EQ(Field(last, "stageCode"), "51");
+    EXPECT_EQ(TraceValue(last, "bricksBroken"), "32");
+    EXPECT_EQ(TraceValue(last, "bricks").substr(0, 32), std::string(32, '0'));
+    EXPECT_EQ(TraceValue(last, "stageCode"), "51");
     // A point per brick and one for the item caught on the way.
-    EXPECT_EQ(Field(last, "score"), "\"00330\"");
+    EXPECT_EQ(TraceValue(last, "score"), "00330");
     ASSERT_LT(clear + 1, frames.size());
-    EXPECT_EQ(Field(frames[clear + 1], "bricksBroken"), "0");
-    EXPECT_EQ(Field(frames[clear + 1], "stageCode"), "52");
+    EXPECT_EQ(TraceValue(frames[clear + 1], "bricksBroken"), "0");
+    EXPECT_EQ(TraceValue(frames[clear + 1], "stageCode"), "52");
     ASSERT_GT(nextPlay, clear) << "stage 2 did not begin";
-    EXPECT_EQ(Field(frames[nextPlay], "bricks").substr(1, 8), "03222230");
+    EXPECT_EQ(TraceValue(frames[nextPlay], "bricks").substr(0, 8), "03222230");
     EXPECT_EQ(lostLives, 0);
 }
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-// ASCII text as the UTF-16LE bytes the file holds.
-std::string Utf16(const std::string& text) {
-    std::string bytes;
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 std::string FilePath(const std::string& root) { return root + "/dazED.dat"; }
 
 bool Exists(const std::string& path) {
