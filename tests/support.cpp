@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <gtest/gtest.h>
+
 #include "graphics/surfaces.h"
 
 std::string TempFolder() {
@@ -46,6 +48,25 @@ int RunSimProcess(const std::string& arguments, const std::string& script, std::
     if (out) *out = ReadFileBytes(dir + "/out.txt");
     if (err) *err = ReadFileBytes(dir + "/err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void ExpectBallOnPaddle() {
+    EXPECT_EQ(ballState, 0);
+    EXPECT_EQ(paddleX, 120);
+    EXPECT_EQ(paddleY, 250);
+    EXPECT_EQ(ballX, 120);
+    EXPECT_EQ(ballY, 230);
+    EXPECT_EQ(ballDirX, 1.0);
+    EXPECT_EQ(ballDirY, 1.0);
+    EXPECT_EQ(speedBoostX, 0.0);
+    EXPECT_EQ(speedBoostY, 0.0);
+}
+
+void ExpectItemsAt(int x, int y) {
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(itemX[k], x) << "slot " << k;
+        EXPECT_EQ(itemY[k], y) << "slot " << k;
+    }
 }
 
 std::string Utf16(const std::string& text) {

@@ -16,6 +16,11 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 // Runs brickplay-sim as a process; returns its exit status, output in *out, errors in *err.
 int RunSimProcess(const std::string& arguments, const std::string& script, std::string* out, std::string* err);
+// The ball held at the start place: (120, 230) over the paddle at (120, 250),
+// heading (1.0, 1.0) without boost, as the title, a setup and a lost ball leave it.
+void ExpectBallOnPaddle();
+// Every item slot at (x, y).
+void ExpectItemsAt(int x, int y);
 // ASCII text as the UTF-16LE bytes the progress file holds.
 std::string Utf16(const std::string& text);
 // The value of key in one JSON trace line, as written: a number, null, an

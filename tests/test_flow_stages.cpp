@@ -151,15 +151,7 @@ TEST(StageSetup, CommonResetItemsAndLayout) {
         StageSetupFrame(s);
         EXPECT_EQ(stageCode, 50 + s);
         EXPECT_EQ(gameState, 50 + s);
-        EXPECT_EQ(ballState, 0);
-        EXPECT_EQ(paddleX, 120);
-        EXPECT_EQ(paddleY, 250);
-        EXPECT_EQ(ballX, 120);
-        EXPECT_EQ(ballY, 230);
-        EXPECT_EQ(ballDirX, 1.0);
-        EXPECT_EQ(ballDirY, 1.0);
-        EXPECT_EQ(speedBoostX, 0.0);
-        EXPECT_EQ(speedBoostY, 0.0);
+        ExpectBallOnPaddle();
         EXPECT_EQ(ballSpeedX, 3.0);
         EXPECT_EQ(ballSpeedY, 3.0);
         EXPECT_EQ(rampTick + ballResetFlag + paddleSize + paddleAnim, 0);

@@ -50,15 +50,7 @@ TEST(TitleFrame, ResetsTheNewGameOnEveryFrame) {
         dialogCountdown = 3;
         game.GameFrame();
         EXPECT_EQ(gameState, -1);
-        EXPECT_EQ(ballState, 0);
-        EXPECT_EQ(paddleX, 120);
-        EXPECT_EQ(paddleY, 250);
-        EXPECT_EQ(ballX, 120);
-        EXPECT_EQ(ballY, 230);
-        EXPECT_EQ(ballDirX, 1.0);
-        EXPECT_EQ(ballDirY, 1.0);
-        EXPECT_EQ(speedBoostX, 0.0);
-        EXPECT_EQ(speedBoostY, 0.0);
+        ExpectBallOnPaddle();
         EXPECT_EQ(bricksBroken, 0);
         EXPECT_EQ(hardHitCount, 0);
         EXPECT_EQ(paddleSize, 0);
@@ -66,10 +58,7 @@ TEST(TitleFrame, ResetsTheNewGameOnEveryFrame) {
         EXPECT_EQ(paddleSpriteX, 657);
         EXPECT_EQ(ballMode, 0);
         EXPECT_EQ(ballSkinChange, 0);
-        for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(itemX[k], 300);
-            EXPECT_EQ(itemY[k], 100);
-        }
+        ExpectItemsAt(300, 100);
         EXPECT_EQ(lives, 3);
         EXPECT_EQ(scoreDigit0 + scoreDigit3, 0);
         EXPECT_EQ(bonusCounter, 0);

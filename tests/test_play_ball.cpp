@@ -149,14 +149,7 @@ TEST_F(BallTest, LossAt310Not309) {
     EXPECT_EQ(wallFrozen, 0);
     EXPECT_EQ(ballSkinChange, 0);
     EXPECT_EQ(ballMode, 0);
-    EXPECT_EQ(paddleX, 120);
-    EXPECT_EQ(paddleY, 250);
-    EXPECT_EQ(ballX, 120);
-    EXPECT_EQ(ballY, 230);
-    EXPECT_EQ(ballDirX, 1.0);
-    EXPECT_EQ(ballDirY, 1.0);
-    EXPECT_EQ(speedBoostX, 0.0);
-    EXPECT_EQ(speedBoostY, 0.0);
+    ExpectBallOnPaddle();
     EXPECT_EQ(ballSpeedX, 3.0);
     EXPECT_EQ(ballSpeedY, 3.0);
     EXPECT_EQ(rampTick, 0);
@@ -280,10 +273,7 @@ TEST_F(BallTest, StageEndsByFieldOrTimeWithoutLosingALife) {
         EXPECT_EQ(playTime, 0.0);
         EXPECT_EQ(stageBannerTick, 0);
         EXPECT_EQ(deathTimer, 0.0);
-        for (int k = 0; k < 5; ++k) {
-            EXPECT_EQ(itemX[k], 500);
-            EXPECT_EQ(itemY[k], 100);
-        }
+        ExpectItemsAt(500, 100);
         EXPECT_EQ(lives, 3);
         EXPECT_EQ(ballState, 1);  // the rest of the frame still runs
     }
