@@ -27,10 +27,7 @@ protected:
         ballY = 230;
         stageBannerTick = 20;
         wallSpeed = 0.0;
-        for (int k = 0; k < 5; ++k) {
-            itemX[k] = 300;
-            itemY[k] = 100;
-        }
+        MoveAllItems(300, 100);  // parked, as the title leaves them
     }
 
     // A ball that stays where it is: no speed, no boost, no ramp.
