@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs what the build and the tests need from Debian's packages.
-# Used by play.sh and test.sh; safe to run again.
+# Installs what the build and the tests need from Debian's packages: every
+# name in scripts/packages/*.list (one a line, # starts a comment). Used by
+# play.sh and test.sh; safe to run again.
 set -eu
-packages="build-essential cmake pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libx11-dev libpng-dev
-xvfb xdotool evilwm imagemagick x11-apps python3-pil fonts-dejavu-core"
+cd "$(dirname "$0")/.."
+packages=$(sed 's/#.*//' scripts/packages/*.list | tr -s ' \t\n' '\n' | sort -u)
 missing=""
 for p in $packages; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
