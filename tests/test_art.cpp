@@ -1,6 +1,7 @@
 // The artwork: the committed bitmaps, decoded by the game's own decoder,
 // must hold what every rectangle of the atlas is drawn for.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -279,6 +280,9 @@ struct BitmapFile {
     int width, height;
 };
 
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
+std::string IconName(int n) { return "icons/brickplay-" + std::to_string(n) + ".png"; }
+
 std::string Resource(const char* name) { return ReadFileBytes(std::string(BRICKPLAY_SOURCE_DIR) + "/resources/" + name); }
 uint32_t U32(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 | static_cast<uint8_t>(b[at + 2]) << 16 |
@@ -318,6 +322,52 @@ TEST(ArtFiles, GeneratorReproducesTheCommittedFiles) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : {"sprites.bmp", "panel.bmp", "title.bmp"})
         EXPECT_TRUE(ReadFileBytes(root + "/resources/" + name) == Resource(name)) << name;
+    for (int n : kIconSizes) {
+        std::string name = IconName(n);
+        EXPECT_TRUE(ReadFileBytes(root + "/resources/" + name) == Resource(name.c_str())) << name;
+    }
+}
+
+// The application icons: a rounded square on a transparent ground, and at
+// every size either drawn pixel for pixel or a whole-number enlargement of
+// a smaller drawing, so no size is blurred by scaling.
+TEST(ArtFiles, IconsAreCrispRoundedSquares) {
+    for (int n : kIconSizes) {
+        std::string name = IconName(n);
+        SCOPED_TRACE(name);
+        std::string file = std::string(BRICKPLAY_SOURCE_DIR) + "/resources/" + name;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str())) << image.message;
+        image.format = PNG_FORMAT_RGBA;
+        ASSERT_EQ(image.width, static_cast<png_uint_32>(n));
+        ASSERT_EQ(image.height, static_cast<png_uint_32>(n));
+        std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) << image.message;
+        auto alpha = [&](int x, int y) { return px[4 * (static_cast<size_t>(y) * n + x) + 3]; };
+        for (int c : {0, n - 1}) {
+            EXPECT_EQ(alpha(c, 0), 0);
+            EXPECT_EQ(alpha(c, n - 1), 0);
+        }
+        EXPECT_EQ(alpha(n / 2, 0), 255);  // the frame touches every edge
+        EXPECT_EQ(alpha(0, n / 2), 255);
+        int opaque = 0, partial = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                opaque += alpha(x, y) == 255;
+                partial += alpha(x, y) != 0 && alpha(x, y) != 255;
+            }
+        EXPECT_EQ(partial, 0);                     // hard edges, no smoothing
+        EXPECT_GT(opaque, n * n * 9 / 10);         // only the corners are cut
+        int block = n > 64 ? n / 64 : 1;           // the large sizes enlarge the 64
+        int mixed = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                for (int k = 0; k < 4; ++k)
+                    mixed += px[4 * (static_cast<size_t>(y) * n + x) + k] !=
+                             px[4 * (static_cast<size_t>(y - y % block) * n + x - x % block) + k];
+        EXPECT_EQ(mixed, 0) << "pixels are " << block << " x " << block << " blocks";
+    }
 }
 
 }  // namespace
