@@ -8,12 +8,12 @@ scaling gives) and hashed as the simulator hashes display memory, so a
 picture on screen can be found among the frames of a replay of the recorded
 session: the window showed exactly that frame of the game.
 
-usage: x_tests.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE SCENARIO
+usage: x_tests.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE
+       --xprobe XPROBE SCENARIO
 """
 import argparse
 import json
 import os
-import select
 import shutil
 import signal
 import subprocess
@@ -21,69 +21,9 @@ import sys
 import tempfile
 import time
 
+from xserver import TIMEOUT, Failure, XServer, check
+
 SCREEN_W, SCREEN_H = 1024, 768
-TIMEOUT = 10.0
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-
-
-def wait_for(what, probe, timeout=TIMEOUT, interval=0.05):
-    """Calls probe until it gives something true; fails with what after timeout."""
-    end = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(interval)
-
-
-class Xvfb:
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], TIMEOUT)
-        number = os.read(read_end, 64).decode().strip() if ready else ""
-        os.close(read_end)
-        check(number.isdigit(), "Xvfb did not start")
-        self.display = ":" + number
-
-    def env(self, base):
-        env = dict(base)
-        env["DISPLAY"] = self.display
-        env["SDL_VIDEODRIVER"] = "x11"
-        env.pop("WAYLAND_DISPLAY", None)
-        return env
-
-    def tool(self, *args, timeout=TIMEOUT):
-        r = subprocess.run(list(args), env=self.env(os.environ), capture_output=True, text=True, timeout=timeout)
-        check(r.returncode == 0, "%s failed: %s" % (" ".join(args), r.stderr.strip()))
-        return r.stdout
-
-    def screenshot(self):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env(os.environ),
-                              capture_output=True, timeout=TIMEOUT).stdout
-        check(len(data) == SCREEN_W * SCREEN_H * 3, "screenshot has %d bytes" % len(data))
-        return data
-
-    def stop(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
 
 
 def place(width, height):
@@ -143,12 +83,30 @@ class Game:
     def __init__(self, x, binary, args, env, name="game"):
         self.x = x
         self.name = name
-        self.proc = subprocess.Popen([binary] + args, env=x.env(env), stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True)
+        self.stderr_path = os.path.join(x.folder, "%s-%d.stderr" % (name.replace(" ", "-"), len(STARTED)))
+        with open(self.stderr_path, "w") as err:
+            self.proc = subprocess.Popen([binary] + args, env=x.env(env), stdin=subprocess.DEVNULL,
+                                         stdout=subprocess.PIPE, stderr=err, text=True)
         STARTED.append(self)
-        out = x.tool("xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.proc.pid), "--name",
-                     "BrickPlay")
-        self.wid = out.split()[0]
+
+        def window():
+            r = x.run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "BrickPlay")
+            check(r.returncode in (0, 1), "xdotool search failed with %d: %s" % (r.returncode, r.stderr.strip()))
+            return r.stdout.split()
+        self.wid = self.wait_for("the %s's window" % name, window)[0]
+
+    def stderr(self):
+        with open(self.stderr_path) as f:
+            return f.read()
+
+    def ended(self):
+        if self.proc.poll() is None:
+            return None
+        return "the %s ended with %d: %s" % (self.name, self.proc.returncode, self.stderr().strip())
+
+    def wait_for(self, what, probe, timeout=TIMEOUT):
+        """As XServer.wait_for, failing at once as well when the game ended."""
+        return self.x.wait_for(what, probe, timeout, watch=[self])
 
     def geometry(self):
         out = self.x.tool("xdotool", "getwindowgeometry", self.wid)
@@ -162,7 +120,7 @@ class Game:
         return picture(self.x.screenshot(), self.geometry())[0]
 
     def picture_now(self):
-        return wait_for("a scaled picture in the window", self.shown)
+        return self.wait_for("a scaled picture in the window", self.shown)
 
     def point(self, dx, dy):
         """Screen position of the middle of display pixel (dx, dy)."""
@@ -183,11 +141,12 @@ class Game:
 
     def wait_exit(self, timeout=TIMEOUT):
         try:
-            out, err = self.proc.communicate(timeout=timeout)
+            out, _ = self.proc.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.proc.kill()
-            raise Failure(self.name + " did not end")
-        return self.proc.returncode, out, err
+            self.proc.communicate()
+            raise Failure("the %s did not end: %s" % (self.name, self.stderr().strip()))
+        return self.proc.returncode, out, self.stderr()
 
     def kill(self):
         if self.proc.poll() is None:
@@ -205,7 +164,7 @@ def settled(game, seen=None):
             return h
         last[0] = h
         return None
-    return wait_for("a still picture", probe)
+    return game.wait_for("a still picture", probe)
 
 
 def sim_trace(sim, script_text, root):
@@ -243,40 +202,26 @@ def title_hash(sim, folder):
 
 
 def scenario_title(a, x, tmp, env):
-    """The title scaled by 2, then letterboxed in a resized window, then full screen."""
+    """The title scaled by 2, then letterboxed in a resized window, then full
+    screen and back (full screen is the window manager's to grant)."""
     title = title_hash(a.sim, tmp)
-    # Full screen is the window manager's to grant; without one it is not checked.
-    wm = None
-    if shutil.which("evilwm"):
-        wm = subprocess.Popen(["evilwm"], env=x.env(env), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.3)
-    try:
-        title_window(a, x, tmp, env, title, wm is not None)
-    finally:
-        if wm:
-            wm.kill()
-            wm.wait()
-
-
-def title_window(a, x, tmp, env, title, full_screen):
+    x.window_manager()
     game = Game(x, a.game, ["--scale", "2", "--root", os.path.join(tmp, "root")], env)
     check(game.geometry()[2:] == (480, 640), "window is %dx%d, not 480x640" % game.geometry()[2:])
-    wait_for("the title in the window", lambda: game.shown() == title)
+    game.wait_for("the title in the window", lambda: game.shown() == title)
 
     x.tool("xdotool", "windowsize", game.wid, "700", "700")
-    wait_for("the window at 700x700", lambda: game.geometry()[2:] == (700, 700))
-    wait_for("the title letterboxed", lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
+    game.wait_for("the window at 700x700", lambda: game.geometry()[2:] == (700, 700))
+    game.wait_for("the title letterboxed",
+                  lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
 
-    if full_screen:
-        game.move(120, 160)  # the keys go where the pointer is
-        x.tool("xdotool", "key", "F11")
-        wait_for("full screen", lambda: game.geometry()[2:] == (SCREEN_W, SCREEN_H))
-        wait_for("the title in full screen",
-                 lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
-        x.tool("xdotool", "key", "alt+Return")
-        wait_for("a window again", lambda: game.geometry()[2:] == (700, 700))
-    else:
-        print("note: no window manager (evilwm), full screen not checked")
+    game.move(120, 160)  # the keys go where the pointer is
+    x.tool("xdotool", "key", "F11")
+    game.wait_for("full screen", lambda: game.geometry()[2:] == (SCREEN_W, SCREEN_H))
+    game.wait_for("the title in full screen",
+                  lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
+    x.tool("xdotool", "key", "alt+Return")
+    game.wait_for("a window again", lambda: game.geometry()[2:] == (700, 700))
 
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
@@ -299,7 +244,7 @@ def scenario_play(a, x, tmp, env):
     x.tool("xdotool", "keydown", "space")
     time.sleep(0.15)
     x.tool("xdotool", "keyup", "space")
-    flying = wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
+    flying = game.wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
 
     x.tool("xdotool", "mousedown", "1")
     for step in range(1, 7):
@@ -315,7 +260,7 @@ def scenario_play(a, x, tmp, env):
     r = subprocess.run([a.game], env=second_env, capture_output=True, text=True, timeout=TIMEOUT)
     check(r.returncode == 0, "second start gave %d: %s" % (r.returncode, r.stderr))
     check(game.proc.poll() is None, "the first copy ended")
-    still = wait_for("the first copy to go on", lambda: (lambda h: h if h not in (None, dragged) else None)(game.shown()))
+    still = game.wait_for("the first copy to go on", lambda: (lambda h: h if h not in (None, dragged) else None)(game.shown()))
 
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
@@ -399,26 +344,24 @@ def scenario_instance(a, x, tmp, env):
     title = title_hash(a.sim, tmp)
     root = ["--scale", "2", "--root", os.path.join(tmp, "root")]
     game = Game(x, a.game, root, env, "first copy")
-    wait_for("the title", lambda: game.shown() == title)
+    game.wait_for("the title", lambda: game.shown() == title)
     gx, gy, gw, gh = game.geometry()
-    cover = subprocess.Popen(["xlogo", "-geometry", "%dx%d+%d+%d" % (gw, gh, gx, gy)], env=x.env(env),
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    cover = x.start("xlogo", ["xlogo", "-geometry", "%dx%d+%d+%d" % (gw, gh, gx, gy)], env)
     try:
-        wait_for("the window to be covered", lambda: picture(x.screenshot(), (gx, gy, gw, gh))[0] != title)
+        game.wait_for("the window to be covered", lambda: picture(x.screenshot(), (gx, gy, gw, gh))[0] != title)
         second_env = dict(env)
         second_env.pop("DISPLAY", None)
         r = subprocess.run([a.game] + root, env=second_env, capture_output=True, text=True, timeout=TIMEOUT)
         check(r.returncode == 0, "second start gave %d: %s" % (r.returncode, r.stderr))
-        wait_for("the first copy's window raised", lambda: game.shown() == title)
+        game.wait_for("the first copy's window raised", lambda: game.shown() == title)
     finally:
-        cover.kill()
-        cover.wait()
+        x.end(cover)
 
     game.proc.send_signal(signal.SIGKILL)
     game.wait_exit()
     check(os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], "brickplay.lock")), "no lock file left behind")
     again = Game(x, a.game, root, env, "copy after a crash")
-    wait_for("the title after a crash", lambda: again.shown() == title)
+    again.wait_for("the title after a crash", lambda: again.shown() == title)
     again.close(a.xclose)
     rc, _, err = again.wait_exit()
     check(rc == 0, "closing gave %d: %s" % (rc, err))
@@ -439,6 +382,7 @@ def main():
     p.add_argument("--traced", required=True)
     p.add_argument("--sim", required=True)
     p.add_argument("--xclose", required=True)
+    p.add_argument("--xprobe", required=True)
     p.add_argument("scenario", choices=sorted(SCENARIOS))
     a = p.parse_args()
     tmp = tempfile.mkdtemp(prefix="brickplay-x-")
@@ -449,17 +393,19 @@ def main():
     # Under the sanitizers: what SDL's libraries keep until exit is no leak of ours.
     supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
     env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
-    x = Xvfb()
+    x = None
     try:
+        x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
         SCENARIOS[a.scenario](a, x, tmp, env)
     except Failure as e:
-        ended = x.proc.poll()
-        print("FAIL %s: %s%s" % (a.scenario, e, "" if ended is None else " (Xvfb ended with %s)" % ended))
+        print("FAIL %s: %s" % (a.scenario, e))
+        print("(files kept in %s)" % tmp)
         return 1
     finally:
-        x.stop()
         for g in STARTED:
             g.kill()
+        if x:
+            x.stop()
     shutil.rmtree(tmp, ignore_errors=True)
     print("ok " + a.scenario)
     return 0
