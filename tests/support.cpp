@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,69 @@ std::string TraceValue(const std::string& line, const std::string& key) {
         if (depth == 0 && (c == ',' || c == '}')) break;
     }
     return line.substr(begin, end - begin);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string ScriptText(const std::string& name) {
+    std::string path = std::string(BRICKPLAY_SOURCE_DIR) + "/tests/scripts/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << path << " cannot be read";
+        return "";
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+SimRun RunScriptText(const std::string& text, const std::string& name, SimOptions options) {
+    SimRun run;
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!ParseScript(text, name, &commands, &error)) {
+        ADD_FAILURE() << error;
+        return run;
+    }
+    if (options.root.empty()) options.root = TempFolder();
+    std::ostringstream trace;
+    run.exitCode = RunSimulation(options, commands, &trace);
+    run.frames = Lines(trace.str());
+    return run;
+}
+
+SimRun RunScriptFile(const std::string& name, SimOptions options) {
+    return RunScriptText(ScriptText(name), name, std::move(options));
+}
+
+std::vector<std::pair<std::string, std::string>> TraceFields(const std::string& line) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    size_t i = 1;  // after the opening brace
+    while (i < line.size() && line[i] == '"') {
+        size_t keyEnd = line.find('"', i + 1);
+        if (keyEnd == std::string::npos || keyEnd + 1 >= line.size() || line[keyEnd + 1] != ':') break;
+        std::string key = line.substr(i + 1, keyEnd - i - 1);
+        size_t begin = keyEnd + 2, end = begin;
+        int depth = 0;
+        bool inString = false;
+        for (; end < line.size(); ++end) {
+            char c = line[end];
+            if (inString) {
+                if (c == '"') inString = false;
+                continue;
+            }
+            if (c == '"') inString = true;
+            if (c == '[') ++depth;
+            if (c == ']') --depth;
+            if (depth == 0 && (c == ',' || c == '}')) break;
+        }
+        fields.emplace_back(std::move(key), line.substr(begin, end - begin));
+        i = end + 1;
+    }
+    return fields;
 }

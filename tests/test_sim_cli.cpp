@@ -11,17 +11,6 @@
 
 namespace {
 
-std::string Script(const std::string& name) {
-    return ReadFileBytes(std::string(BRICKPLAY_SOURCE_DIR) + "/tests/scripts/" + name);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -106,7 +95,7 @@ TEST(SimProcess, TraceKeysAreTheGameVariablesInTheirFixedOrder) {
 
 TEST(SimProcess, CommandsAreQueuedBeforeTheFirstFramesAndAfterEachBlock) {
     std::string out, err;
-    ASSERT_EQ(RunSimProcess("--no-fb --trace -", Script("sim_input.sim"), &out, &err), 0) << err;
+    ASSERT_EQ(RunSimProcess("--no-fb --trace -", ScriptText("sim_input.sim"), &out, &err), 0) << err;
     std::vector<std::string> l = Lines(out);
     ASSERT_EQ(l.size(), 5u);
     struct Row {
@@ -129,7 +118,7 @@ TEST(SimProcess, CommandsAreQueuedBeforeTheFirstFramesAndAfterEachBlock) {
 
 TEST(SimProcess, FramesWithoutFocusAreNotShown) {
     std::string out, err;
-    ASSERT_EQ(RunSimProcess("--trace -", Script("sim_focus.sim"), &out, &err), 0) << err;
+    ASSERT_EQ(RunSimProcess("--trace -", ScriptText("sim_focus.sim"), &out, &err), 0) << err;
     std::vector<std::string> l = Lines(out);
     ASSERT_EQ(l.size(), 4u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(TraceValue(l[i], "display"), "null") << "nothing copied yet";
@@ -158,11 +147,11 @@ TEST(SimProcess, DisplayHashMatchesTheFrameOnEveryLayout) {
 TEST(SimProcess, CloseAndTheExitButtonEndTheRunWithZero) {
     std::string out, err;
     std::string root = TempFolder();
-    EXPECT_EQ(RunSimProcess("--root " + root + " --trace -", Script("sim_close.sim"), &out, &err), 0) << err;
+    EXPECT_EQ(RunSimProcess("--root " + root + " --trace -", ScriptText("sim_close.sim"), &out, &err), 0) << err;
     EXPECT_EQ(Lines(out).size(), 2u);
     EXPECT_EQ(err.find("root folder"), std::string::npos) << "--root given: nothing to announce";
 
-    EXPECT_EQ(RunSimProcess("--root " + root + " --trace -", Script("sim_title_exit.sim"), &out, &err), 0) << err;
+    EXPECT_EQ(RunSimProcess("--root " + root + " --trace -", ScriptText("sim_title_exit.sim"), &out, &err), 0) << err;
     std::vector<std::string> l = Lines(out);
     ASSERT_EQ(l.size(), 2u) << "boot, then the title frame that sees the exit tap";
     EXPECT_TRUE(Exists(root + "/dazED.dat")) << "the exit button saves into the given root folder";
