@@ -1,8 +1,9 @@
-// One title frame as the loop runs it: GameFrame then Present, and Present
-// alone on both display layouts.
+// One title frame as the loop runs it: GameFrame then Present, Present
+// alone on both display layouts, and its floor: one memcpy of the buffer.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <string>
 
 #include "flow/game.h"
@@ -47,5 +48,18 @@ void BM_Present(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 153600);
 }
 BENCHMARK(BM_Present)->Args({2, 480})->Args({-640, 2});
+
+// The same draw calls around one copy of the 153,600 bytes.
+void BM_PresentFloor(benchmark::State& state) {
+    StartUp(2, 480);
+    for (auto _ : state) {
+        void* frame = GXBeginDraw();
+        if (frame) std::memcpy(frame, backBuffer, sizeof backBuffer);
+        GXEndDraw();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 153600);
+}
+BENCHMARK(BM_PresentFloor);
 
 }  // namespace
