@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "shell/shell.h"
 #include "support.h"
@@ -96,4 +97,45 @@ TEST(Present, SuspendedDisplayShowsNothingAndSkipsEndDraw) {
     Present();
     EXPECT_EQ(host::DisplayPixel(5, 7), Pattern(5, 7));
     EXPECT_EQ(host::GxCallCounts().endDraw, 1);
+}
+
+namespace {
+
+// The copy rule pixel by pixel, as plainly as it can be written: every
+// back-buffer pixel stored at (0, 0) + y * yStep + x * xStep, rows in order.
+std::vector<unsigned char> ReferenceMemory(const uint16_t* pixels, int xPitch, int yPitch) {
+    size_t size = 0;
+    const unsigned char* memory = host::DisplayMemory(&size);
+    std::vector<unsigned char> want(memory, memory + size);
+    const unsigned char* origin = static_cast<const unsigned char*>(GXBeginDraw());
+    GXEndDraw();
+    long base = origin - memory;
+    long xStep = xPitch / 2, yStep = yPitch / 2;
+    for (long y = 0; y < 320; ++y)
+        for (long x = 0; x < 240; ++x) std::memcpy(&want[base + 2 * (y * yStep + x * xStep)], &pixels[y * 240 + x], 2);
+    return want;
+}
+
+}  // namespace
+
+TEST(Present, EveryLayoutMatchesThePlainPixelLoopByteForByte) {
+    // Every layout the tests and the simulator's checks use, the landscape ones
+    // with padding, and layouts whose rows or columns share memory (the later
+    // pixel wins, as in the plain loop).
+    const Layout layouts[] = {{2, 480},  {-640, 2}, {640, -2}, {-2, -480}, {4, 1200}, {-642, 2}, {700, 2},
+                              {646, -2}, {2, -480}, {2, 520},  {2, 400},   {2, 2},    {638, 2},  {-2, 2},
+                              {0, 0},    {3, 481}};
+    std::vector<uint16_t> pixels(240 * 320);
+    uint32_t seed = 12345;
+    for (uint16_t& p : pixels) p = static_cast<uint16_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (Layout l : layouts) {
+        OpenDisplay(l.xPitch, l.yPitch, 16);
+        std::copy(pixels.begin(), pixels.end(), backBuffer);
+        std::vector<unsigned char> want = ReferenceMemory(pixels.data(), l.xPitch, l.yPitch);
+        Present();
+        size_t size = 0;
+        const unsigned char* memory = host::DisplayMemory(&size);
+        ASSERT_EQ(size, want.size());
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), memory)) << "pitches " << l.xPitch << "," << l.yPitch;
+    }
 }
