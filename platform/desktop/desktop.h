@@ -34,6 +34,10 @@ void ToggleFullscreen();
 void Repaint();  // shows the last frame again (exposure, resize)
 // A window position (SDL window coordinates) as a display pixel.
 void WindowToDisplay(int windowX, int windowY, int* x, int* y);
+// The frame as the game last drew it (240 x 320 RGB565, row 0 first), and
+// whether the game has drawn one yet.
+const uint16_t* DrawnFrame();
+bool FrameEverDrawn();
 
 // ---- clock.cpp
 void StartClock();
@@ -46,8 +50,13 @@ void SendRaiseRequest();
 bool TakeRaiseRequest();
 void ReleaseInstance();
 
-// ---- record.cpp: --record FILE
+// ---- record.cpp: --record FILE, and whoever else follows the frames
 void StartRecording();
 void FinishRecording();
+// Called after every frame with the tick its FrameTick read, like the host's
+// frame hook, which the recorder holds. Add listeners before the window is
+// created; up to four (the X-server tests' trace installs one).
+using FrameListener = void (*)(DWORD tick);
+void AddFrameListener(FrameListener listener);
 
 }  // namespace desktop

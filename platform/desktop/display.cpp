@@ -7,7 +7,6 @@
 
 #include "../common/backend.h"
 #include "desktop.h"
-#include "host.h"
 #include "layout.h"
 
 namespace {
@@ -194,8 +193,7 @@ int GXResume() {
     return 1;
 }
 
-namespace host {
-// The frame as the game last drew it, for the test build's trace.
-uint16_t DisplayPixel(int x, int y) { return frame[y * desktop::displayWidth + x]; }
-bool DisplayWritten() { return everDrawn; }
-}  // namespace host
+namespace desktop {
+const uint16_t* DrawnFrame() { return frame; }
+bool FrameEverDrawn() { return everDrawn; }
+}  // namespace desktop

@@ -2,7 +2,6 @@
 // so a crash still leaves what came before it.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,20 +12,14 @@
 #include "host.h"
 #include "session_script.h"
 
-#ifdef BRICKPLAY_DESKTOP_TRACE
-// The test build also writes the simulator's trace of the live session
-// (to $BRICKPLAY_TRACE), so that a replay can be compared with it line by line.
-#include "sim.h"
-#endif
-
 namespace {
 
 std::FILE* out = nullptr;
 std::unique_ptr<desktop::SessionScript> script;
-#ifdef BRICKPLAY_DESKTOP_TRACE
-std::FILE* trace = nullptr;
-uint32_t frames = 0;
-#endif
+// Plain data, so that a listener added from another file's static
+// initialisation finds them ready.
+desktop::FrameListener listeners[4] = {};
+int listenerCount = 0;
 
 void Write(const std::string& text) {
     if (out && !text.empty()) std::fputs(text.c_str(), out);
@@ -36,27 +29,21 @@ void OnDispatch(const MSG& message) {
     if (script) Write(script->Message(message));
 }
 
-void OnFrame([[maybe_unused]] DWORD tick) {
+void OnFrame(DWORD tick) {
     if (script) script->Frame();
-#ifdef BRICKPLAY_DESKTOP_TRACE
-    ++frames;
-    if (trace) std::fprintf(trace, "%s\n", TraceLine(frames, tick, true).c_str());
-#endif
+    for (int i = 0; i < listenerCount; ++i) listeners[i](tick);
 }
 
 }  // namespace
 
 namespace desktop {
 
+void AddFrameListener(FrameListener listener) {
+    if (listener && listenerCount < static_cast<int>(std::size(listeners))) listeners[listenerCount++] = listener;
+}
+
 void StartRecording() {
-#ifdef BRICKPLAY_DESKTOP_TRACE
-    const char* tracePath = std::getenv("BRICKPLAY_TRACE");
-    if (tracePath && *tracePath && !trace) {
-        trace = std::fopen(tracePath, "w");
-        if (!trace) Fail(std::string("cannot write the trace ") + tracePath);
-        host::SetFrameHook(OnFrame);
-    }
-#endif
+    if (listenerCount > 0) host::SetFrameHook(OnFrame);
     const std::string& path = CurrentOptions().record;
     if (path.empty() || out) return;
     // The replay starts from the progress file as the game first finds it.
@@ -78,10 +65,6 @@ void StartRecording() {
 void FinishRecording() {
     host::SetDispatchHook(nullptr);
     host::SetFrameHook(nullptr);
-#ifdef BRICKPLAY_DESKTOP_TRACE
-    if (trace) std::fclose(trace);
-    trace = nullptr;
-#endif
     if (!out) return;
     Write(script->Finish());
     if (std::fclose(out) != 0)

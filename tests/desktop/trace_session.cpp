@@ -1,0 +1,47 @@
+// Linked into brickplay_traced only: the desktop game that also writes the
+// simulator's trace of the live session to $BRICKPLAY_TRACE, so that the
+// X-server tests can compare a recording's replay with it line by line. It
+// follows the frames through the desktop backend's frame listener and shows
+// the trace the frame as the window last got it.
+#include <cstdio>
+#include <cstdlib>
+
+#include "desktop.h"
+#include "host.h"
+#include "layout.h"
+#include "sim.h"
+
+namespace {
+
+std::FILE* trace = nullptr;
+uint32_t frames = 0;
+
+void OnFrame(DWORD tick) {
+    ++frames;
+    std::fprintf(trace, "%s\n", TraceLine(frames, tick, true).c_str());
+}
+
+// Before main runs, so the listener is in place when the window opens.
+struct TraceFile {
+    TraceFile() {
+        const char* path = std::getenv("BRICKPLAY_TRACE");
+        if (!path || !*path) return;
+        trace = std::fopen(path, "w");
+        if (!trace) {
+            std::fprintf(stderr, "brickplay: cannot write the trace %s\n", path);
+            std::exit(1);
+        }
+        desktop::AddFrameListener(OnFrame);
+    }
+    ~TraceFile() {
+        if (trace) std::fclose(trace);
+    }
+} traceFile;
+
+}  // namespace
+
+// What the trace reads of the display.
+namespace host {
+uint16_t DisplayPixel(int x, int y) { return desktop::DrawnFrame()[y * desktop::displayWidth + x]; }
+bool DisplayWritten() { return desktop::FrameEverDrawn(); }
+}  // namespace host
