@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs what is missing, builds and starts the game. Arguments go to the
-# game (brickplay --help lists them).
+# Installs what is missing, builds the game and the simulator (the README's
+# programs to run) and starts the game. Arguments go to the game
+# (brickplay --help lists them).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=OFF >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brickplay
+cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brickplay brickplay-sim
 exec build/brickplay "$@"

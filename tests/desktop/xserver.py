@@ -148,6 +148,7 @@ class XServer:
         self.xprobe = xprobe
         self.size = (width, height)
         self.helpers = []  # programs started on this server, ended with it
+        self.lock_path = None
         self.auth = os.path.join(folder, "Xauthority")
         write_xauthority(self.auth, os.urandom(16))
         tries = []
@@ -193,6 +194,7 @@ class XServer:
             self.server.stop()
             return why or "Xvfb gave no display number within %g s: %s" % (TIMEOUT, self.server.stderr())
         self.display = ":" + number
+        self._lock(number)
         r = self.run(self.xprobe, "screen", check_server=False)
         if r.returncode != 0 or r.stdout.split() != ["%dx%d" % self.size]:
             why = self.server.ended() or "Xvfb on %s does not answer as a %dx%d screen: %s%s" % (
@@ -200,6 +202,36 @@ class XServer:
             self.server.stop()
             return why
         return None
+
+    def _lock(self, number):
+        """Claims the display number in the lock file that X servers started
+        with a fixed number look at (an Xvfb that picks its own writes none),
+        so that none of them picks ours. A lock of a process that is gone is
+        replaced, as X servers do; one of a live process is left alone: our
+        server holds the number's sockets either way."""
+        path = "/tmp/.X%s-lock" % number
+        for attempt in range(2):
+            try:
+                fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except FileExistsError:
+                try:
+                    with open(path) as f:
+                        os.kill(int(f.read().strip()), 0)
+                    return  # held by a live process
+                except (ProcessLookupError, ValueError):
+                    try:
+                        os.unlink(path)
+                    except OSError:
+                        return
+                except OSError:
+                    return
+                continue
+            except OSError:
+                return  # no lock files here
+            with os.fdopen(fd, "w") as f:
+                f.write("%10d\n" % self.server.proc.pid)
+            self.lock_path = path
+            return
 
     def env(self, base=None):
         """base (default: this process's environment) for a client of this server."""
@@ -278,3 +310,8 @@ class XServer:
         for helper in reversed(self.helpers):
             helper.stop()
         self.server.stop()
+        if self.lock_path:
+            try:
+                os.unlink(self.lock_path)
+            except OSError:
+                pass

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The X-server test harness itself: a helper that is missing, will not start
 or ends is named with its stderr at once, a start that fails is tried again,
-and a server lets in only the clients that hold its cookie.
+and servers side by side never share a display or a client.
 
 usage: xserver_test.py XPROBE
 """
@@ -10,6 +10,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -89,20 +90,45 @@ class Harness(unittest.TestCase):
 
     def test_a_server_that_ends_is_named_in_the_next_step(self):
         x = XServer(self.folder, XPROBE, 320, 240)
-        x.server.proc.kill()
-        x.server.proc.wait()
-        why, _ = self.failure(lambda: x.tool(XPROBE, "screen"))
-        self.assertIn("Xvfb was killed by signal 9", why)
-
-    def test_only_clients_with_the_cookie_get_in(self):
-        x = XServer(self.folder, XPROBE, 320, 240)
         try:
-            stranger = dict(x.env(), XAUTHORITY=os.devnull)
-            r = subprocess.run([XPROBE, "screen"], env=stranger, capture_output=True, text=True, timeout=10)
-            self.assertNotEqual(r.returncode, 0, r.stdout)
-            self.assertEqual(x.tool(XPROBE, "screen").strip(), "320x240")
+            x.server.proc.kill()
+            x.server.proc.wait()
+            why, _ = self.failure(lambda: x.tool(XPROBE, "screen"))
+            self.assertIn("Xvfb was killed by signal 9", why)
         finally:
             x.stop()
+
+    def test_servers_side_by_side_keep_to_themselves(self):
+        # Started at once, each with a size of its own: every client reaches its own server.
+        sizes = [(320 + 16 * i, 240) for i in range(4)]
+        servers = [None] * len(sizes)
+
+        def start(i):
+            folder = os.path.join(self.folder, str(i))
+            os.mkdir(folder)
+            servers[i] = XServer(folder, XPROBE, *sizes[i])
+        threads = [threading.Thread(target=start, args=(i,)) for i in range(len(sizes))]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        try:
+            self.assertNotIn(None, servers, "a server did not start")
+            self.assertEqual(len({x.display for x in servers}), len(servers))
+            for x, (w, h) in zip(servers, sizes):
+                self.assertEqual(x.tool(XPROBE, "screen").strip(), "%dx%d" % (w, h))
+                # Servers that take a fixed number skip the ones claimed in lock files.
+                self.assertTrue(os.path.exists("/tmp/.X%s-lock" % x.display[1:]), "no lock file for " + x.display)
+            stranger = dict(servers[0].env(), XAUTHORITY=os.devnull)
+            r = subprocess.run([XPROBE, "screen"], env=stranger, capture_output=True, text=True, timeout=10)
+            self.assertNotEqual(r.returncode, 0, "a client without the cookie got in: " + r.stdout)
+        finally:
+            for x in servers:
+                if x:
+                    x.stop()
+        for x in servers:
+            if x and x.lock_path:
+                self.assertFalse(os.path.exists(x.lock_path), "lock file left behind")
 
 
 if __name__ == "__main__":
