@@ -11,7 +11,7 @@ DWORD Ticks();
 // Moves the host's pending input into the message queue (nothing when headless).
 void PollEvents();
 // The loop found the queue empty: the headless clock moves on by 1 ms; a real
-// host waits for input until the next millisecond boundary.
+// host waits until input arrives (which it queues) or the next frame is due.
 void Idle();
 // A copy of the game running in another process (window registry beyond this one).
 HWND FindOtherInstance(LPCWSTR className, LPCWSTR windowName);

@@ -200,7 +200,14 @@ BOOL PeekMessageW(MSG* message, HWND, UINT, UINT, UINT removeMessage) {
         if (removeMessage & PM_REMOVE) quitRequested = false;
         return 1;
     }
+    // A real host waits here for input or for the next frame to be due;
+    // input that came meanwhile is delivered now rather than after a frame.
     backend::Idle();
+    if (!queue.empty()) {
+        *message = queue.front();
+        if (removeMessage & PM_REMOVE) queue.pop_front();
+        return 1;
+    }
     return 0;
 }
 

@@ -1,0 +1,37 @@
+// When a real-time host (the desktop window, the browser) lets the next
+// frame start. The game's own rule is that a frame starts once strictly more
+// than frameInterval milliseconds have passed since the last frame start.
+// The simulator keeps that bare rule; this header is only for hosts that run
+// against a real clock. Plain arithmetic on 32-bit millisecond ticks, so any
+// host can include it.
+#pragma once
+
+#include <cstdint>
+
+namespace pacing {
+
+// On the handheld a frame itself cost several milliseconds, so Hard, whose
+// frame interval is 0, ran at the device's own speed; on a modern host it
+// would run at the clock's speed, about 1,000 frames a second. Real-time
+// hosts stand in for the device's frame cost: a frame starts no sooner than
+// this many milliseconds after the previous one started (Hard at 125 frames
+// a second; Easy's 26 ms and Normal's 11 ms are untouched).
+constexpr uint32_t deviceFrameMs = 8;
+
+// Milliseconds from one frame start to the earliest next one.
+constexpr uint32_t FrameGap(uint32_t frameInterval, bool deviceSpeed) {
+    uint64_t gap = static_cast<uint64_t>(frameInterval) + 1;  // strictly more than the interval
+    if (deviceSpeed && gap < deviceFrameMs) gap = deviceFrameMs;
+    return gap > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(gap);
+}
+
+// Milliseconds from now until the next frame may start, 0 when it may start
+// now. The ticks wrap like the device's (unsigned differences), so a wrap
+// between two frames neither stalls nor hurries the pacing.
+constexpr uint32_t MsUntilFrame(uint32_t now, uint32_t lastTick, uint32_t frameInterval, bool deviceSpeed) {
+    uint32_t elapsed = now - lastTick;
+    uint32_t gap = FrameGap(frameInterval, deviceSpeed);
+    return elapsed >= gap ? 0 : gap - elapsed;
+}
+
+}  // namespace pacing
