@@ -13,9 +13,10 @@ namespace {
 
 const char* const usage =
     "usage: brickplay-sim [--root DIR] [--oem TEXT] [--pitch XPITCH,YPITCH] [--bpp N] [--trace FILE]\n"
-    "                     [--no-fb] [--shot FRAME=FILE.png]... SCRIPT\n"
+    "                     [--no-fb] [--shot FRAME=FILE.png]... [--events FILE] SCRIPT\n"
     "Runs the game headless, driven by SCRIPT (- for standard input), and writes a JSON trace line\n"
-    "after every frame to FILE (- for standard output).\n";
+    "after every frame to FILE (- for standard output).\n"
+    "--events FILE writes a line FRAME NAME for every sound event the desktop game would play.\n";
 
 int Bad(const std::string& what) {
     std::cerr << "brickplay-sim: " << what << "\n" << usage;
@@ -68,7 +69,7 @@ bool Utf16(const std::string& s, std::u16string* out) {
 
 int main(int argc, char** argv) {
     SimOptions options;
-    std::string tracePath, scriptPath;
+    std::string tracePath, eventsPath, scriptPath;
     bool rootGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
             options.bitsPerPixel = static_cast<int>(n);
         } else if (a == "--trace") {
             if (!take(&tracePath) || tracePath.empty()) return Bad("--trace needs a file (- for standard output)");
+        } else if (a == "--events") {
+            if (!take(&eventsPath) || eventsPath.empty()) return Bad("--events needs a file (- for standard output)");
         } else if (a == "--no-fb") {
             if (hasValue) return Bad("--no-fb takes no value");
             options.hashes = false;
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
         }
     }
     if (scriptPath.empty()) return Bad("no SCRIPT given");
+    if (!eventsPath.empty() && eventsPath == tracePath) return Bad("--events and --trace need two files");
 
     std::string text;
     if (scriptPath == "-") {
@@ -164,6 +168,15 @@ int main(int argc, char** argv) {
         std::cerr << "brickplay-sim: root folder " << options.root << "\n";
     }
 
+    std::ofstream eventsFile;
+    std::ostream* events = nullptr;
+    if (eventsPath == "-") {
+        events = &std::cout;
+    } else if (!eventsPath.empty()) {
+        eventsFile.open(eventsPath, std::ios::binary | std::ios::trunc);
+        if (!eventsFile) return Bad(eventsPath + ": cannot be written");
+        events = &eventsFile;
+    }
     std::ofstream file;
     std::ostream* trace = nullptr;
     if (tracePath == "-") {
@@ -173,5 +186,5 @@ int main(int argc, char** argv) {
         if (!file) return Bad(tracePath + ": cannot be written");
         trace = &file;
     }
-    return RunSimulation(options, script, trace);
+    return RunSimulation(options, script, trace, events);
 }

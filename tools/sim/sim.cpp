@@ -5,6 +5,7 @@
 
 #include "flow/variables.h"
 #include "host.h"
+#include "sound/listener.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ struct Run {
     const SimOptions* options = nullptr;
     const std::vector<ScriptCommand>* script = nullptr;
     std::ostream* trace = nullptr;
+    std::ostream* events = nullptr;
+    sound::Listener listener;
     size_t next = 0;          // next command to queue
     uint64_t framesLeft = 0;  // frames still to run before queueing more
     uint32_t frame = 0;
@@ -68,6 +71,12 @@ void OnPoll() {
 void OnFrame(DWORD tick) {
     ++run.frame;
     if (run.trace) *run.trace << TraceLine(run.frame, tick, run.options->hashes) << '\n';
+    if (run.events) {
+        sound::EventSet heard = run.listener.AfterFrame().events;
+        for (int e = 0; e < sound::eventCount; ++e)
+            if (sound::Has(heard, static_cast<sound::Event>(e)))
+                *run.events << run.frame << ' ' << sound::Name(static_cast<sound::Event>(e)) << '\n';
+    }
     for (const auto& shot : run.options->shots)
         if (shot.first == run.frame) {
             std::string error;
@@ -79,7 +88,8 @@ void OnFrame(DWORD tick) {
 
 }  // namespace
 
-int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace) {
+int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
+                  std::ostream* events) {
     host::Reset();
     ResetGameVariables();
     host::SetRootFolder(options.root);
@@ -91,6 +101,8 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     run.options = &options;
     run.script = &script;
     run.trace = trace;
+    run.events = events;
+    run.listener.Start();
     host::SetPollHook(OnPoll);
     host::SetFrameHook(OnFrame);
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
@@ -98,5 +110,6 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     host::SetFrameHook(nullptr);
     displayHashOf = nullptr;
     if (trace) trace->flush();
+    if (events) events->flush();
     return result;
 }

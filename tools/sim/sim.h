@@ -20,7 +20,10 @@ struct SimOptions {
 
 // Runs the script from a fresh process state and returns WinMain's result.
 // trace may be null. Shots that cannot be written are reported on stderr.
-int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace);
+// events, when given, gets a line "FRAME NAME" for every sound event a
+// frame makes (the hosts' listener of sound/listener.h).
+int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
+                  std::ostream* events = nullptr);
 
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
