@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs the whole test suite twice:
 # once as built for players and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, failing on any report.
+# UndefinedBehaviorSanitizer, failing on any report. The second build leaves
+# out the AVX2 loops, so the baseline loops of the blitter are tested too.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
@@ -11,7 +12,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRICKPLAY_WERROR=ON -DBRICKPLAY_SANITIZE=ON -DBRICKPLAY_BENCH=OFF
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRICKPLAY_WERROR=ON -DBRICKPLAY_SANITIZE=ON -DBRICKPLAY_BENCH=OFF -DBRICKPLAY_AVX2=OFF
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/blit.h"
+#include "reference_blit.h"
 #include "support.h"
 
 namespace {
@@ -136,4 +137,106 @@ TEST(Blit, EntryPointsBindTheirSheets) {
     SpriteSheet[5 * 1000 + 90] = 0x0004;  // inside ItemCapsule(0) at (4, 5)
     BlitSheet(0, 0, ItemCapsule(0));
     EXPECT_EQ(backBuffer[5 * 240 + 4], 0x0004);
+}
+
+namespace {
+
+// A destination of w x h random pixels between two guard bands.
+struct Field {
+    int w, h;
+    std::vector<uint16_t> memory;
+    Field(int width, int height, uint32_t seed) : w(width), h(height), memory(width * height + 2 * 64, Guard) {
+        for (int i = 0; i < w * h; ++i) memory[64 + i] = static_cast<uint16_t>((seed = seed * 1103515245u + 12345u) >> 15);
+    }
+    uint16_t* dest() { return memory.data() + 64; }
+};
+
+// Blits with the blitter and with the plain loop onto the same field and
+// reports the first pixel where they differ (guards included), or -1.
+long Mismatch(const Field& field, int x, int y, int w, int h, const uint16_t* source, int sx, int sy, int sw) {
+    Field fast = field, plain = field;
+    BlitTransparent(fast.dest(), x, y, w, h, field.w, field.h, source, sx, sy, sw, 0);
+    ReferenceBlit(plain.dest(), x, y, w, h, field.w, field.h, source, sx, sy, sw);
+    for (size_t i = 0; i < fast.memory.size(); ++i)
+        if (fast.memory[i] != plain.memory[i]) return static_cast<long>(i) - 64;
+    return -1;
+}
+
+}  // namespace
+
+TEST(Blit, AKeyPixelOrAnOpaquePixelAnywhereInARowMatchesThePlainLoop) {
+    // Every row width up to 80 (the narrow and the wide loops, their overlapping
+    // last runs) with one key pixel, or one opaque pixel, at every position, at
+    // every alignment of the source.
+    constexpr int SW = 96;
+    std::vector<uint16_t> source(SW * 2);
+    Field field(100, 3, 7);
+    for (int n = 1; n <= 80; ++n)
+        for (int at = 0; at < n; ++at)
+            for (int sx = 0; sx < 8; ++sx) {
+                for (int c = 0; c < SW; ++c) {
+                    source[c] = c == sx + at ? 0 : static_cast<uint16_t>(0x100 + c);  // one key pixel
+                    source[SW + c] = c == sx + at ? static_cast<uint16_t>(0x200 + c) : 0;  // one opaque pixel
+                }
+                ASSERT_EQ(Mismatch(field, 3, 1, n, 1, source.data(), sx, 0, SW), -1) << "key at " << at << " of " << n;
+                ASSERT_EQ(Mismatch(field, 3, 1, n, 1, source.data(), sx, 1, SW), -1) << "opaque at " << at << " of " << n;
+            }
+}
+
+TEST(Blit, RandomSpritesClippedOnEverySideMatchThePlainLoop) {
+    // Rows with no key pixel, all key, half and sparse keys, drawn at every kind
+    // of clip position, sizes from 1 to 70.
+    constexpr int SW = 120, SH = 40;
+    std::vector<uint16_t> source(SW * SH);
+    uint32_t seed = 99;
+    for (int y = 0; y < SH; ++y) {
+        unsigned keyEvery[] = {0, 1, 2, 10, 3};  // 0: never, 1: always
+        unsigned k = keyEvery[y % 5];
+        for (int x = 0; x < SW; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            bool key = k == 1 || (k != 0 && (seed >> 16) % k == 0);
+            source[y * SW + x] = key ? 0 : static_cast<uint16_t>((seed >> 8) | 1);
+        }
+    }
+    Field field(150, 30, 3);
+    for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 70})
+        for (int h : {1, 5, 30})
+            for (int x : {-w - 1, -w + 1, -3, 0, 5, 150 - w, 150 - w + 2, 149, 150})
+                for (int y : {-h, -2, 0, 4, 30 - h, 28, 30})
+                    ASSERT_EQ(Mismatch(field, x, y, w, h, source.data(), 1 + w % 7, h % 9, SW), -1)
+                        << w << "x" << h << " at " << x << "," << y;
+}
+
+TEST(Blit, EveryAtlasRectangleMatchesThePlainLoopWholeAndClipped) {
+    FreshProcess();
+    struct Art {
+        SpriteRect r;
+        const uint16_t* sheet;
+        int sheetWidth;
+    };
+    std::vector<Art> art = {{TitleArtwork, BackgroundSurface, 240}, {ScoreLabel, PanelSheet, 240},
+                            {DialogQuestion, PanelSheet, 240},     {DialogAnswers, PanelSheet, 240}};
+    for (SpriteRect r : {MenuStart, MenuOption, MenuExit, OptionLevel, OptionEasy, OptionEasyLit, OptionNormal,
+                         OptionNormalLit, OptionHard, OptionHardLit, OptionBack, OptionContinue, StageBanner,
+                         CreditsPanel, PlayfieldBackdrop, QuitIcon, LivesLabel})
+        art.push_back({r, SpriteSheet, 1000});
+    for (int s = 0; s <= 6; ++s) art.push_back({BallSkin(s), SpriteSheet, 1000});
+    for (int k = 0; k <= 4; ++k) art.push_back({ItemCapsule(k), SpriteSheet, 1000});
+    for (int b = 1; b <= 7; ++b) art.push_back({BrickTile(b), SpriteSheet, 1000});
+    for (int a = -2; a <= 3; ++a) art.push_back({PaddleFrame(657, a), SpriteSheet, 1000});
+    for (int n = 1; n <= 10; ++n) art.push_back({StageNumber(n), SpriteSheet, 1000});
+    for (int o : {-10, 0, 15, 30, 45}) art.push_back({LivesDigit(o), SpriteSheet, 1000});
+    for (int d = 0; d <= 9; ++d) art.push_back({ScoreDigit(d), PanelSheet, 240});
+    for (int c = 0; c <= 5; ++c) art.push_back({DialogDigit(c, 0), PanelSheet, 240});
+    for (int c = 0; c <= 4; ++c) art.push_back({DialogDigit(c, 30), PanelSheet, 240});
+    Field screen(240, 320, 11);
+    for (const Art& a : art) {
+        const SpriteRect& r = a.r;
+        const int xs[] = {0, 240 - r.width, 17, -r.width / 2, 240 - r.width / 2};
+        const int ys[] = {0, 320 - r.height, 101, -r.height / 2, 320 - r.height / 2};
+        for (int x : xs)
+            for (int y : ys)
+                ASSERT_EQ(Mismatch(screen, x, y, r.width, r.height, a.sheet, r.x, r.y, a.sheetWidth), -1)
+                    << "rectangle at sheet " << r.x << "," << r.y << " drawn at " << x << "," << y;
+    }
 }
