@@ -266,3 +266,50 @@ TEST_F(BrickTest, FieldDescendsOnlyWhenNotFrozen) {
 }
 
 }  // namespace
+
+TEST_F(BrickTest, PaddleTestGivesWhatEightIntersectionsPerBrickGive) {
+    // Bricks on every side of every paddle size, just touching and just
+    // overlapping, with and without the last probe in the last brick: the bricks,
+    // the crush flag and the scratch rectangle end as the plain loop (every
+    // coloured brick against the probe, then all eight segments) leaves them.
+    int crushes = 0;
+    for (int probeHits : {0, 1})
+        for (int size = 0; size <= 2; ++size)
+            for (int x = -20; x <= 200; x += 3)
+                for (int offset = 96; offset <= 128; ++offset) {
+                    std::fill(std::begin(bricks), std::end(bricks), 0);
+                    bricks[73] = 2;
+                    bricks[76] = 5;
+                    int want[80];
+                    std::copy(std::begin(bricks), std::end(bricks), want);
+                    paddleSize = size;
+                    paddleX = x;
+                    BuildPaddleRects();
+                    wallOffset = offset + 0.5;
+                    for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+                    if (probeHits) SetRect(&ballProbe[3], 130, int(150 + wallOffset), 131, int(151 + wallOffset));  // in cell 76
+                    paddleCrushed = 0;
+                    CollideThroughBricks();
+                    RECT wantHit{};
+                    int wantCrushed = 0;
+                    for (int pass = 0; pass < 4; ++pass)
+                        for (int cell : {73, 76}) {
+                            if (want[cell] == 0) continue;
+                            RECT brick;
+                            int row = cell / 8, column = cell % 8;
+                            SetRect(&brick, 3 + 29 * column, int(3 + 15 * row + wallOffset), 32 + 29 * column,
+                                    int(18 + 15 * row + wallOffset));
+                            if (IntersectRect(&wantHit, &brick, &ballProbe[pass])) want[cell] = 0;
+                            for (const RECT& segment : paddleSegRect)
+                                if (IntersectRect(&wantHit, &brick, &segment)) wantCrushed = 1;
+                        }
+                    std::string where = std::to_string(size) + " " + std::to_string(x) + " " + std::to_string(offset);
+                    ASSERT_TRUE(std::equal(std::begin(bricks), std::end(bricks), want)) << where;
+                    ASSERT_EQ(paddleCrushed, wantCrushed) << where;
+                    ASSERT_TRUE(hitRect.left == wantHit.left && hitRect.top == wantHit.top &&
+                                hitRect.right == wantHit.right && hitRect.bottom == wantHit.bottom)
+                        << where;
+                    crushes += wantCrushed;
+                }
+    EXPECT_GT(crushes, 100);  // the sweep reaches into the paddle, not only around it
+}

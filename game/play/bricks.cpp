@@ -75,9 +75,29 @@ void HardPass(int probe) {
     }
 }
 
+// The smallest rectangle holding the paddle's eight segments. Two rectangles
+// meet only where their overlap lies inside both, so a brick that misses this
+// box meets none of the segments: their eight tests would all miss and leave
+// hitRect empty, which is what skipping them leaves too.
+RECT SegmentBounds() {
+    RECT box = paddleSegRect[0];
+    for (const RECT& r : paddleSegRect) {
+        if (r.left < box.left) box.left = r.left;
+        if (r.top < box.top) box.top = r.top;
+        if (r.right > box.right) box.right = r.right;
+        if (r.bottom > box.bottom) box.bottom = r.bottom;
+    }
+    return box;
+}
+
+bool MissesBox(const RECT& a, const RECT& box) {
+    return !(a.left < box.right && box.left < a.right && a.top < box.bottom && box.top < a.bottom);
+}
+
 // Coloured bricks break at the first touch; only the normal ball bounces.
 // Every coloured brick, touched or not, is also tested against the paddle.
 void ColouredPass(int probe, bool bounce) {
+    const RECT paddleBox = SegmentBounds();
     for (int cell = 0; cell < 80; ++cell) {
         if (bricks[cell] < 1 || bricks[cell] > 6) continue;
         SetBrickRect(cell);
@@ -86,6 +106,10 @@ void ColouredPass(int probe, bool bounce) {
             bricksBroken += 1;
             ScoreAddPoint();
             if (bounce) TurnBall(probe);
+        }
+        if (MissesBox(brickRect, paddleBox)) {
+            hitRect = RECT{};
+            continue;
         }
         for (int k = 0; k < 8; ++k)
             if (IntersectRect(&hitRect, &brickRect, &paddleSegRect[k])) paddleCrushed = 1;
