@@ -25,6 +25,7 @@ const char* const usage =
     "  --fullscreen   start in full screen (F11 or Alt+Enter switches)\n"
     "  --root DIR     keep the progress file in DIR (default: $XDG_DATA_HOME/brickplay)\n"
     "  --record FILE  write the session as a brickplay-sim script\n"
+    "  --version      print the name and the version\n"
     "Drag the mouse to steer, click to press buttons, Up, Space or Enter to launch the ball.\n";
 
 int Bad(const std::string& what) {
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             if (hasValue) return Bad("--help takes no value");
             std::fputs(desktop::usage, stdout);
+            return 0;
+        } else if (a == "--version") {
+            if (hasValue) return Bad("--version takes no value");
+            std::printf("brickplay %s\n", BRICKPLAY_VERSION);
             return 0;
         } else if (a == "--scale") {
             std::string v;

@@ -16,7 +16,8 @@ const char* const usage =
     "                     [--no-fb] [--shot FRAME=FILE.png]... [--events FILE] SCRIPT\n"
     "Runs the game headless, driven by SCRIPT (- for standard input), and writes a JSON trace line\n"
     "after every frame to FILE (- for standard output).\n"
-    "--events FILE writes a line FRAME NAME for every sound event the desktop game would play.\n";
+    "--events FILE writes a line FRAME NAME for every sound event the desktop game would play.\n"
+    "--version prints the name and the version.\n";
 
 int Bad(const std::string& what) {
     std::cerr << "brickplay-sim: " << what << "\n" << usage;
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << usage;
+            return 0;
+        } else if (a == "--version") {
+            if (hasValue) return Bad("--version takes no value");
+            std::cout << "brickplay-sim " << BRICKPLAY_VERSION << "\n";
             return 0;
         } else if (a == "--root") {
             if (!take(&options.root) || options.root.empty()) return Bad("--root needs a folder");
