@@ -1,5 +1,6 @@
 // Ball motion: launch, the move in doubles, the ramp, the restore, the loss,
 // the edges, the skin roll and the stage end by field or time.
+#include "flow/flow.h"
 #include "flow/game.h"
 #include "play_fixture.h"
 
@@ -223,10 +224,10 @@ TEST_F(BallTest, SpeedResetMovesOnceBackwardsThenRestores) {
 
 TEST_F(BallTest, PlayTimeCountsFlightFramesOnly) {
     StillBall(100, 100);
-    FlightStep();
-    FlightStep();
-    ballState = 0;
-    HeldBallStep();
+    game.GameFrame();
+    game.GameFrame();
+    ballState = 0;  // held, and no key to launch it
+    game.GameFrame();
     EXPECT_EQ(playTime, 0.0 + 0.02 + 0.02);
 }
 
@@ -266,7 +267,10 @@ TEST_F(BallTest, StageEndsByFieldOrTimeWithoutLosingALife) {
         stageBannerTick = 40;
         deathTimer = 0.0;
         itemX[0] = 40;
-        FlightStep();
+        // The flight section's steps up to the stage end, in the frame's order.
+        AdvanceWall();
+        TickPlayTime();
+        EndStageByFieldOrTime();
         EXPECT_EQ(gameState, c.ends ? 61 : 50) << "wall " << c.wall << " time " << c.time;
         if (!c.ends) continue;
         EXPECT_EQ(wallOffset, 0.0);
@@ -275,8 +279,17 @@ TEST_F(BallTest, StageEndsByFieldOrTimeWithoutLosingALife) {
         EXPECT_EQ(deathTimer, 0.0);
         ExpectItemsAt(500, 100);
         EXPECT_EQ(lives, 3);
-        EXPECT_EQ(ballState, 1);  // the rest of the frame still runs
     }
+    // In a whole play frame the rest of the frame still runs: the ball flies
+    // on and the stage script counts the new banner's first frame.
+    StillBall(100, 100);
+    stageCode = 60;
+    wallOffset = 250.0;
+    stageBannerTick = 40;
+    game.GameFrame();
+    EXPECT_EQ(gameState, 61);
+    EXPECT_EQ(ballState, 1);
+    EXPECT_EQ(stageBannerTick, 1);
 }
 
 TEST_F(BallTest, ProbesSitAroundTheBall) {

@@ -153,6 +153,7 @@ int FrozenFrames() {
     int frames = 0;
     for (int i = 0; i < 1000 && wallFrozen == 1; ++i) {
         double before = wallOffset;
+        AdvanceWall();  // the descent, tested before the freeze step of the flight step
         FlightStep();
         if (wallOffset == before) ++frames;
     }

@@ -2,6 +2,7 @@
 #include "flow.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
+#include "states.h"
 #include "variables.h"
 
 void EndingFrame() {
@@ -12,7 +13,7 @@ void EndingFrame() {
     if (creditsY == -207.0) {
         int held = creditsHold++;
         if (held >= 75) {
-            gameState = -1;
+            gameState = TitleState;
             creditsHold = 0;
         }
     }

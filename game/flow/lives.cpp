@@ -7,13 +7,7 @@ void LivesStep() {
     if (lives <= 0) {
         deathTimer += 1.0;
         // The 51st counted frame; the rest of the play frame still runs.
-        if (deathTimer > 50.0) {
-            saveValue2 = playerValue;
-            saveStage = stageCode;
-            SaveProgress(progressPath);
-            gameState = -1;
-            deathTimer = 0.0;
-        }
+        if (deathTimer > 50.0) GameOver();
     }
     // A bonus life beyond 4 is lost here.
     if (lives >= 4) lives = 4;

@@ -3,6 +3,7 @@
 #include "flow.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
+#include "states.h"
 #include "variables.h"
 
 namespace {
@@ -49,10 +50,10 @@ void OptionFrame() {
     BlitSheet(106, 170, OptionHard);
     BlitSheet(67, 198, OptionContinue);
     BlitSheet(190, 270, OptionBack);
-    if (Tapped(BackButton)) gameState = -1;
+    if (Tapped(BackButton)) gameState = TitleState;
     // Only a stage setup code resumes a game; without a saved stage (0) or
     // with any other value from a damaged file the tap does nothing.
-    if (Tapped(ContinueButton) && savedStageCode >= 51 && savedStageCode <= 60) {
+    if (Tapped(ContinueButton) && IsSetupState(savedStageCode)) {
         gameState = savedStageCode;
         playerValue = savedValue2;
     }

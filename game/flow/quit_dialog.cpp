@@ -3,20 +3,9 @@
 #include "flow.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "score/score.h"
 #include "variables.h"
 
 namespace {
-
-// Back to the title, saving the stage reached; the score restarts.
-void LeaveToTitle() {
-    gameState = -1;
-    bonusCounter = 0;
-    ScoreReset();
-    saveStage = stageCode;
-    saveValue2 = playerValue;
-    SaveProgress(progressPath);
-}
 
 // One step of the countdown: glyphs 9..4 on row 0, then 3..0 on row 30.
 void CountdownStep() {
@@ -29,7 +18,7 @@ void CountdownStep() {
     if (dialogCountdown >= 4 && dialogDigitRow == 30) {
         // Run out: the blank glyph at index 4 is drawn once.
         dialogCountdown = 4;
-        LeaveToTitle();
+        QuitToTitle();
     }
     dialogTick = 0;
 }
@@ -56,7 +45,7 @@ void QuitDialog() {
     BlitPanel(95, 120, DialogDigit(dialogCountdown, dialogDigitRow));
     BlitPanel(50, 165, DialogAnswers);
     if (Tapped(YesButton)) {
-        LeaveToTitle();
+        QuitToTitle();
         CloseDialog();
     }
     if (Tapped(NoButton)) CloseDialog();

@@ -4,12 +4,13 @@
 #include "graphics/blit.h"
 #include "play/play.h"
 #include "stages.h"
+#include "states.h"
 #include "variables.h"
 
 void StageScript() {
-    int stage = stageCode - 50;
-    // stageCode is only ever written by a setup, so it is always 51..60 here.
-    if (stage < 1 || stage > 10) return;
+    // stageCode is only ever written by a setup, so it is always one here.
+    if (!IsSetupState(stageCode)) return;
+    int stage = StageOf(stageCode);
     const StageInfo& info = stageTable[stage - 1];
     ++stageBannerTick;
     if (stageBannerTick >= 1 && stageBannerTick <= 10) {
@@ -21,10 +22,5 @@ void StageScript() {
         if (bricks[info.items[i].releaseCell] == 0) FallItem(info.items[i].slot);
     // Equality: the clear comes in the frame of the last coloured brick, hard
     // bricks still standing or not.
-    if (bricksBroken == info.clearCount) {
-        MoveAllItems(500, 100);
-        ballSkinChange = 0;
-        stageBannerTick = 0;
-        gameState = stageCode + 1;
-    }
+    if (bricksBroken == info.clearCount) StageCleared();
 }

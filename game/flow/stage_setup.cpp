@@ -2,11 +2,12 @@
 #include "flow.h"
 #include "play/play.h"
 #include "stages.h"
+#include "states.h"
 #include "variables.h"
 
 void StageSetupFrame(int stage) {
     const StageInfo& info = stageTable[stage - 1];
-    stageCode = 50 + stage;
+    stageCode = SetupState(stage);
     PutBallOnPaddle();
     ballSpeedX = ballBaseSpeedX;
     ballSpeedY = ballBaseSpeedY;
@@ -41,7 +42,7 @@ void StageSetupFrame(int stage) {
     // 1 on every later one, since the counter is never reset.
     int waited = setupWait[stage - 1]++;
     if (waited >= 30) {
-        gameState = 50;
+        gameState = PlayState;
         setupWait[stage - 1] = 30;
     }
 }

@@ -1,6 +1,9 @@
 // The ten playable stages: items, descent and clear count of each.
 #pragma once
 
+#include "play/play.h"
+#include "states.h"
+
 struct StageItem {
     int slot;
     int x, y;         // start position; y in field coordinates
@@ -16,15 +19,44 @@ struct StageInfo {
 };
 
 // Index stage - 1. Each item starts inside its release cell, under the brick.
-inline constexpr StageInfo stageTable[10] = {
-    {true, 0.0, 3, {{0, 183, 38, 22}, {1, 40, 23, 9}, {2, 128, 23, 12}}, 32},
-    {false, 0.0, 3, {{0, 155, 38, 21}, {1, 40, 53, 25}, {4, 96, 70, 35}}, 30},
-    {true, 0.03, 3, {{1, 68, 38, 18}, {2, 213, 115, 63}, {4, 11, 70, 32}}, 36},
-    {false, 0.0, 4, {{0, 155, 23, 13}, {1, 155, 85, 45}, {2, 213, 85, 47}, {4, 40, 23, 9}}, 42},
-    {true, 0.05, 4, {{0, 40, 100, 49}, {1, 96, 23, 11}, {2, 183, 7, 6}, {4, 155, 115, 61}}, 46},
-    {false, 0.0, 2, {{1, 68, 38, 18}, {4, 183, 38, 22}}, 28},
-    {false, 0.0, 3, {{0, 40, 100, 49}, {1, 183, 23, 14}, {4, 96, 70, 35}}, 24},
-    {false, 0.0, 4, {{0, 40, 115, 57}, {1, 96, 100, 51}, {2, 155, 85, 45}, {4, 68, 38, 18}}, 34},
-    {false, 0.0, 4, {{0, 68, 23, 10}, {1, 213, 23, 15}, {2, 183, 85, 46}, {4, 128, 53, 28}}, 44},
-    {true, 0.07, 4, {{0, 68, 115, 58}, {1, 11, 23, 8}, {2, 128, 38, 20}, {3, 40, 85, 41}}, 41},
+inline constexpr StageInfo stageTable[StageCount] = {
+    // stage 1
+    {true, 0.0, 3,
+     {{LongPaddleItem, 183, 38, 22}, {SpeedResetItem, 40, 23, 9},
+      {ShortPaddleItem, 128, 23, 12}}, 32},
+    // stage 2
+    {false, 0.0, 3,
+     {{LongPaddleItem, 155, 38, 21}, {SpeedResetItem, 40, 53, 25},
+      {ThroughBallItem, 96, 70, 35}}, 30},
+    // stage 3
+    {true, 0.03, 3,
+     {{SpeedResetItem, 68, 38, 18}, {ShortPaddleItem, 213, 115, 63},
+      {ThroughBallItem, 11, 70, 32}}, 36},
+    // stage 4
+    {false, 0.0, 4,
+     {{LongPaddleItem, 155, 23, 13}, {SpeedResetItem, 155, 85, 45},
+      {ShortPaddleItem, 213, 85, 47}, {ThroughBallItem, 40, 23, 9}}, 42},
+    // stage 5
+    {true, 0.05, 4,
+     {{LongPaddleItem, 40, 100, 49}, {SpeedResetItem, 96, 23, 11},
+      {ShortPaddleItem, 183, 7, 6}, {ThroughBallItem, 155, 115, 61}}, 46},
+    // stage 6
+    {false, 0.0, 2,
+     {{SpeedResetItem, 68, 38, 18}, {ThroughBallItem, 183, 38, 22}}, 28},
+    // stage 7
+    {false, 0.0, 3,
+     {{LongPaddleItem, 40, 100, 49}, {SpeedResetItem, 183, 23, 14},
+      {ThroughBallItem, 96, 70, 35}}, 24},
+    // stage 8
+    {false, 0.0, 4,
+     {{LongPaddleItem, 40, 115, 57}, {SpeedResetItem, 96, 100, 51},
+      {ShortPaddleItem, 155, 85, 45}, {ThroughBallItem, 68, 38, 18}}, 34},
+    // stage 9
+    {false, 0.0, 4,
+     {{LongPaddleItem, 68, 23, 10}, {SpeedResetItem, 213, 23, 15},
+      {ShortPaddleItem, 183, 85, 46}, {ThroughBallItem, 128, 53, 28}}, 44},
+    // stage 10
+    {true, 0.07, 4,
+     {{LongPaddleItem, 68, 115, 58}, {SpeedResetItem, 11, 23, 8},
+      {ShortPaddleItem, 128, 38, 20}, {WallFreezeItem, 40, 85, 41}}, 41},
 };

@@ -6,6 +6,7 @@
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
 #include "score/score.h"
+#include "states.h"
 #include "variables.h"
 
 namespace {
@@ -36,15 +37,13 @@ void TitleFrame() {
     BlitSheet(89, 246, MenuOption);
     BlitSheet(89, 263, MenuExit);
     LoadProgress(progressPath);
-    if (Tapped(StartButton)) gameState = 51;
-    if (Tapped(OptionButton)) gameState = -2;
+    if (Tapped(StartButton)) gameState = SetupState(1);
+    if (Tapped(OptionButton)) gameState = OptionState;
     if (Tapped(ExitButton)) {
         bonusCounter = 0;
         ScoreReset();
-        // The stage of the last game of this run, or 51 before any stage.
-        saveValue2 = playerValue;
-        saveStage = stageCode;
-        SaveProgress(progressPath);
+        // The stage of the last game of this run, or stage 1's before any stage.
+        SaveStageReached();
         game.quit = 1;
     }
 }

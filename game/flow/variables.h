@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform.h"
+#include "states.h"
 
 #define GAME_VAR(T, N, V) extern T N;
 #define GAME_ARRAY(T, N, C) extern T N[C];

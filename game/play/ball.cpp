@@ -1,14 +1,9 @@
 // The ball: its sprite, the held-ball and flight steps, and its probes.
-#include "flow/flow.h"
 #include "flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
 #include "play/play.h"
 #include "play/play_internal.h"
-
-namespace {
-
-}  // namespace
 
 void PutBallOnPaddle() {
     ballState = 0;
@@ -23,21 +18,6 @@ void PutBallOnPaddle() {
 }
 
 namespace {
-
-// The field has come down to the paddle's line, or the play time has run
-// out: on to the next stage without a clear and without losing a life.
-void StageEndByFieldOrTime() {
-    if (!(wallOffset >= double(paddleY) || playTime >= 10000.0)) return;
-    deathTimer += 1.0;
-    if (deathTimer > 0.0) {
-        MoveAllItems(500, 100);
-        playTime = 0.0;
-        stageBannerTick = 0;
-        wallOffset = 0.0;
-        gameState = stageCode + 1;
-        deathTimer = 0.0;
-    }
-}
 
 // Product first, then added to the position as a double, then truncated
 // toward zero: each frame's fraction is dropped.
@@ -98,7 +78,6 @@ void BounceOffEdges() {
 void DrawBall() { BlitSheet(ballX, ballY, BallSkin(ballSkin)); }
 
 void HeldBallStep() {
-    LivesStep();
     paddleCrushed = 0;
     // Key and button are levels, so a held key launches as soon as the banner is over.
     if (stageBannerTick >= 10 && (keyDown[38] != 0 || buttonA == 1)) ballState = 1;
@@ -108,11 +87,10 @@ void HeldBallStep() {
     PlaceHeldPaddle();
 }
 
+// Counted in flight frames only; 10000 ends the stage.
+void TickPlayTime() { playTime += 0.02; }
+
 void FlightStep() {
-    LivesStep();
-    AdvanceWall();
-    playTime += 0.02;
-    StageEndByFieldOrTime();
     TickWallFreeze();
     if (ballSkinChange == 1) ballSkin = ce::rand() % 7;
     PlaceFlightPaddleFirst();

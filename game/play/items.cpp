@@ -20,7 +20,7 @@ bool Touches(int slot) { return IntersectRect(&hitRect, &itemRect[slot], &paddle
 }  // namespace
 
 void MoveAllItems(int x, int y) {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < ItemSlots; ++k) {
         itemX[k] = x;
         itemY[k] = y;
     }
@@ -28,17 +28,17 @@ void MoveAllItems(int x, int y) {
 
 // Items sit in field coordinates, so they move down with the field.
 void DrawItems() {
-    for (int k = 0; k < 5; ++k) BlitSheet(itemX[k], Trunc(double(itemY[k]) + wallOffset), ItemCapsule(k));
+    for (int k = 0; k < ItemSlots; ++k) BlitSheet(itemX[k], Trunc(double(itemY[k]) + wallOffset), ItemCapsule(k));
 }
 
 void BuildItemRects() {
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < ItemSlots; ++k)
         SetRect(&itemRect[k], itemX[k], Trunc(double(itemY[k]) + wallOffset), itemX[k] + 17,
                 Trunc(double(itemY[k] + 6) + wallOffset));
 }
 
 void FallItem(int slot) {
-    if (slot < 0 || slot > 4) return;
+    if (slot < 0 || slot >= ItemSlots) return;
     itemY[slot] = Trunc(double(itemY[slot]) + itemFallSpeed);
     if (itemY[slot] >= 300) ParkItem(slot);
 }
@@ -55,37 +55,38 @@ void TickWallFreeze() {
 }
 
 // Whether an item has been released is not asked: any slot whose rectangle
-// meets the paddle's is collected. Slot 2 after slot 0, so narrow wins.
+// meets the paddle's is collected. The short paddle after the long one, so
+// narrow wins.
 void CollectItems() {
-    if (Touches(0)) {
+    if (Touches(LongPaddleItem)) {
         paddleSize = 1;
-        ParkItem(0);
+        ParkItem(LongPaddleItem);
         ScoreAddPoint();
     }
-    if (Touches(2)) {
+    if (Touches(ShortPaddleItem)) {
         paddleSize = 2;
-        ParkItem(2);
+        ParkItem(ShortPaddleItem);
         ScoreAddPoint();
     }
-    if (Touches(1)) {
+    if (Touches(SpeedResetItem)) {
         // The next flight step moves the ball once with these speeds, backwards.
         ballResetFlag = 1;
         rampTick = 0;
         ballSpeedX = double(ballBaseSpeedX - 10);
         ballSpeedY = double(ballBaseSpeedY - 10);
-        ParkItem(1);
+        ParkItem(SpeedResetItem);
         ScoreAddPoint();
         ScoreAddPoint();
     }
-    if (Touches(3)) {
+    if (Touches(WallFreezeItem)) {
         wallFrozen = 1;
-        ParkItem(3);
+        ParkItem(WallFreezeItem);
         ScoreAddPoint();
     }
-    if (Touches(4)) {
+    if (Touches(ThroughBallItem)) {
         ballSkinChange = 1;
         ballMode = 1;
-        ParkItem(4);
+        ParkItem(ThroughBallItem);
         ScoreAddPoint();
     }
 }
