@@ -21,6 +21,7 @@ bool displayOpen = false;
 bool suspended = false;
 bool drawing = false;  // between a GXBeginDraw that gave the frame and GXEndDraw
 bool everDrawn = false;
+bool overlayChanged = false;  // the host's drawing over the picture changed
 
 desktop::Placement CurrentPlacement() {
     int w = desktop::displayWidth, h = desktop::displayHeight;
@@ -58,16 +59,82 @@ bool Upload(int scale) {
     return true;
 }
 
+constexpr int glyphRows = 7;
+struct Glyph {
+    char letter;
+    uint8_t rows[glyphRows];  // five columns, the highest bit on the left
+};
+// The letters of the pause notice, drawn by the host (not the game's art).
+constexpr Glyph glyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
+};
+
+// Fills a rectangle given in display pixels, mapped onto the picture.
+void FillDisplayRect(const desktop::Placement& p, int x, int y, int w, int h) {
+    auto mapX = [&](int v) { return p.x + static_cast<int>(static_cast<long>(v) * p.width / desktop::displayWidth); };
+    auto mapY = [&](int v) { return p.y + static_cast<int>(static_cast<long>(v) * p.height / desktop::displayHeight); };
+    SDL_Rect r{mapX(x), mapY(y), mapX(x + w) - mapX(x), mapY(y + h) - mapY(y)};
+    SDL_RenderFillRect(renderer, &r);
+}
+
+// A line of text centred on display row top, each font pixel unit display pixels square.
+void DrawText(const desktop::Placement& p, const char* text, int top, int unit) {
+    int n = static_cast<int>(std::strlen(text));
+    int left = (desktop::displayWidth - (n * 6 - 1) * unit) / 2;
+    for (int i = 0; i < n; ++i)
+        for (const Glyph& g : glyphs) {
+            if (g.letter != text[i]) continue;
+            for (int row = 0; row < glyphRows; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (g.rows[row] & (0x10 >> col)) FillDisplayRect(p, left + (i * 6 + col) * unit, top + row * unit, unit, unit);
+        }
+}
+
+// The pause: the last picture dimmed, PAUSED over it. Only the window shows
+// this; the display memory keeps the game's frame.
+void DrawPause(const desktop::Placement& p) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
+    SDL_Rect all{p.x, p.y, p.width, p.height};
+    SDL_RenderFillRect(renderer, &all);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    DrawText(p, "PAUSED", 132, 5);
+    DrawText(p, "P OR CLICK TO PLAY", 180, 2);
+}
+
+// The gamepad's stylus cursor: a small white cross edged in black.
+void DrawCursor(const desktop::Placement& p, int x, int y) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    FillDisplayRect(p, x - 5, y - 1, 11, 3);
+    FillDisplayRect(p, x - 1, y - 5, 3, 11);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    FillDisplayRect(p, x - 4, y, 9, 1);
+    FillDisplayRect(p, x, y - 4, 1, 9);
+}
+
 void Show() {
     if (!renderer) return;
+    overlayChanged = false;
     desktop::Placement p = CurrentPlacement();
     // Below the display's own size the renderer shrinks a 1x texture.
     int scale = std::max(1, p.width / desktop::displayWidth);
-    if (!Upload(scale)) return;
+    if (scale != textureScale || std::memcmp(frame, shown, sizeof frame) != 0) {
+        if (!Upload(scale)) return;
+    }
     SDL_Rect target{p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &target);
+    if (desktop::Paused()) DrawPause(p);
+    int cx, cy;
+    if (desktop::GamepadCursor(&cx, &cy)) DrawCursor(p, cx, cy);
     SDL_RenderPresent(renderer);
 }
 
@@ -117,6 +184,7 @@ void ToggleFullscreen() {
 }
 
 void Repaint() { Show(); }
+void OverlayChanged() { overlayChanged = true; }
 
 void WindowToDisplay(int windowX, int windowY, int* x, int* y) {
     Placement p = CurrentPlacement();
@@ -178,7 +246,7 @@ int GXEndDraw() {
     drawing = false;
     // A frame like the one on screen (a still screen such as the title) is
     // not sent again: the window keeps showing it, and the host rests.
-    if (std::memcmp(frame, shown, sizeof frame) == 0) return 1;
+    if (std::memcmp(frame, shown, sizeof frame) == 0 && !overlayChanged) return 1;
     Show();
     return 1;
 }

@@ -13,6 +13,9 @@ constexpr int displayHeight = 320;
 // The device's client area starts 20 pixels below the top of the display.
 constexpr int clientTop = 20;
 constexpr int maxDefaultScale = 3;
+// The display row along which keyboard steering moves the stylus: the
+// middle of the paddle's sprite cell (rows 250 to 264 in play).
+constexpr int paddleLine = 257;
 
 struct Placement {
     int x, y, width, height;  // the picture inside the output, in output pixels

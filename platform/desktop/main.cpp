@@ -21,12 +21,31 @@ std::string failure;
 
 const char* const usage =
     "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
-    "  --scale N      show the 240 x 320 screen N times as large (default: the largest that fits, at most 3)\n"
-    "  --fullscreen   start in full screen (F11 or Alt+Enter switches)\n"
-    "  --root DIR     keep the progress file in DIR (default: $XDG_DATA_HOME/brickplay)\n"
-    "  --record FILE  write the session as a brickplay-sim script\n"
-    "  --version      print the name and the version\n"
-    "Drag the mouse to steer, click to press buttons, Up, Space or Enter to launch the ball.\n";
+    "                 [--device-speed on|off] [--no-autopause] [--version] [--help]\n"
+    "\n"
+    "  --scale N             show the 240 x 320 screen N times as large, N from 1 to 9\n"
+    "                        (default: the largest that fits the screen, at most 3;\n"
+    "                        a scale that does not fit is lowered to one that does)\n"
+    "  --fullscreen          start in full screen\n"
+    "  --root DIR            keep the progress file dazED.dat in DIR\n"
+    "                        (default: $XDG_DATA_HOME/brickplay, or ~/.local/share/brickplay)\n"
+    "  --record FILE         write the session as a brickplay-sim script, which replays it\n"
+    "  --device-speed on|off on (default): frames start at least 8 ms apart, the\n"
+    "                        handheld's own speed, so Hard runs at 125 frames a second;\n"
+    "                        off: only the game's own pacing (Hard as fast as the clock allows)\n"
+    "  --no-autopause        keep playing when the window loses the focus, as the handheld\n"
+    "                        does (by default the game pauses until you resume it)\n"
+    "  --version             print the name and the version\n"
+    "  --help                show this help\n"
+    "\n"
+    "Controls:\n"
+    "  mouse                 move it to steer the paddle; click to press buttons\n"
+    "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
+    "  Up, Space, Enter      launch the ball\n"
+    "  P, Pause              pause or resume (a click also resumes)\n"
+    "  F11, Alt+Enter        full screen or window\n"
+    "  gamepad               left stick or d-pad: move the stylus cursor; A: tap there;\n"
+    "                        B: launch the ball; Start: pause or resume\n";
 
 int Bad(const std::string& what) {
     std::fprintf(stderr, "brickplay: %s\n%s", what.c_str(), usage);
@@ -109,6 +128,13 @@ int main(int argc, char** argv) {
             if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
         } else if (a == "--record") {
             if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
+        } else if (a == "--device-speed") {
+            std::string v;
+            if (!take(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
+            o.deviceSpeed = v == "on";
+        } else if (a == "--no-autopause") {
+            if (hasValue) return Bad("--no-autopause takes no value");
+            o.autopause = false;
         } else {
             return Bad("unknown option '" + std::string(argv[i]) + "'");
         }

@@ -1,5 +1,8 @@
 // The SDL window behind the game's main window, and its events turned into
 // the messages the window procedure expects.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "../common/backend.h"
@@ -9,12 +12,26 @@
 
 namespace {
 
-constexpr WPARAM vkButtonA = 0xC1;  // the key list's vkA (display.cpp)
-
 SDL_Window* window = nullptr;
 bool videoStarted = false;
 bool closeSent = false;
 bool returnSwallowed = false;  // Alt+Enter went to the full-screen switch
+bool posted = false;
+bool keyHeld[256] = {};  // keys whose key-down the game got and whose key-up not yet
+bool stylusKnown = false;
+int stylusX = 0, stylusY = 0;  // display pixel of the last stylus move sent
+
+// The system cursor hides over the picture once the mouse rests this long.
+constexpr int64_t cursorIdleNs = 1000000000LL;
+int64_t lastMotion = 0;
+bool cursorHidden = false;
+// Raise requests from a second copy are looked at this often at most.
+constexpr int64_t raiseCheckNs = 16000000LL;
+int64_t lastRaiseCheck = 0;
+// The longest idle wait: a paused game still notices a second copy's raise
+// request, and a gamepad (which SDL reads by polling) is read this often.
+constexpr int64_t longestWaitNs = 250000000LL;
+constexpr int64_t gamepadWaitNs = 10000000LL;
 
 std::string Utf8(LPCWSTR text) {
     std::string s;
@@ -35,14 +52,60 @@ std::string Utf8(LPCWSTR text) {
     return s;
 }
 
+// The scale the window opens at: the one asked for, unless the screen's
+// usable area cannot hold it (a window partly off screen), then the largest
+// that fits; by default the largest that fits, at most 3.
 int StartScale() {
-    if (desktop::CurrentOptions().scale > 0) return desktop::CurrentOptions().scale;
+    int asked = desktop::CurrentOptions().scale;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    return desktop::FittingScale(usable.w, usable.h);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked > 0 ? asked : 1;
+    if (asked <= 0) return desktop::FittingScale(usable.w, usable.h);
+    int fits = std::max(1, std::min(usable.w / desktop::displayWidth, usable.h / desktop::displayHeight));
+    if (asked <= fits) return asked;
+    std::fprintf(stderr, "brickplay: --scale %d does not fit the screen (%d x %d usable); using --scale %d\n", asked,
+                 usable.w, usable.h, fits);
+    return fits;
 }
 
-// The device's keys for a desktop key; 0 for keys the game has no use for.
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// SDL's video, with one accurate line for each way it can fail. Wayland is
+// tried only where a Wayland session is (its library writes to stderr when
+// it finds none), and without X or Wayland nothing is tried.
+bool StartVideo() {
+    std::string wanted = Env("SDL_VIDEODRIVER"), x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+    if (wanted.empty()) {
+        if (x.empty() && wayland.empty()) {
+            desktop::Fail("no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
+            return false;
+        }
+        if (wayland.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string error = SDL_GetError();
+        bool hasX11 = false;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) hasX11 = hasX11 || std::string(SDL_GetVideoDriver(i)) == "x11";
+        if (!wanted.empty())
+            desktop::Fail("no usable video driver: SDL_VIDEODRIVER=" + wanted + " cannot be used (" + error + ")");
+        else if (wayland.empty() && hasX11)
+            desktop::Fail("cannot reach the X server of DISPLAY=" + x);
+        else
+            desktop::Fail("no usable video driver (" + error + ")");
+        return false;
+    }
+    // SDL's drivers that draw nowhere are used only when asked for by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && driver != wanted) {
+        desktop::Fail("no usable video driver (only SDL's " + driver + " driver, which shows nothing)");
+        return false;
+    }
+    return true;
+}
+
+// The device's key for a desktop key; 0 for keys the game has no use for.
 WPARAM KeyCode(SDL_Keycode key) {
     switch (key) {
         case SDLK_UP: return VK_UP;
@@ -51,7 +114,7 @@ WPARAM KeyCode(SDL_Keycode key) {
         case SDLK_RIGHT: return VK_RIGHT;
         case SDLK_SPACE:
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return vkButtonA;
+        case SDLK_KP_ENTER: return desktop::vkButtonA;
         default: return 0;
     }
 }
@@ -59,31 +122,37 @@ WPARAM KeyCode(SDL_Keycode key) {
 void Close() {
     if (closeSent) return;
     closeSent = true;
-    host::PostMessage(WM_CLOSE, 0, 0);
+    desktop::Post(WM_CLOSE, 0, 0);
 }
 
-void Key(const SDL_KeyboardEvent& e) {
-    bool down = e.type == SDL_KEYDOWN;
+// Keys the host keeps for itself; true when the key was one of them.
+bool HostKey(const SDL_KeyboardEvent& e, bool down) {
     SDL_Keycode key = e.keysym.sym;
     bool isReturn = key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (key == SDLK_F11 || (isReturn && down && (e.keysym.mod & KMOD_ALT))) {
         if (down && !e.repeat) desktop::ToggleFullscreen();
         if (isReturn) returnSwallowed = down;
-        return;
+        return true;
     }
     if (isReturn && returnSwallowed) {
         if (!down) returnSwallowed = false;
-        return;
+        return true;
     }
-    WPARAM code = KeyCode(key);
-    // Auto-repeat writes key-down again, as the device's keys do.
-    if (code) host::PostMessage(down ? WM_KEYDOWN : WM_KEYUP, code, 0);
+    if (key == SDLK_p || key == SDLK_PAUSE) {
+        if (down && !e.repeat) desktop::TogglePause();
+        return true;
+    }
+    return false;
 }
 
-LPARAM Position(int windowX, int windowY) {
-    int x, y;
-    desktop::WindowToDisplay(windowX, windowY, &x, &y);
-    return desktop::ClientPosition(x, y);
+void Key(const SDL_KeyboardEvent& e) {
+    bool down = e.type == SDL_KEYDOWN;
+    if (HostKey(e, down) || desktop::Paused()) return;
+    SDL_Keycode key = e.keysym.sym;
+    if (key == SDLK_LEFT || key == SDLK_RIGHT) desktop::SteerKey(key == SDLK_LEFT ? -1 : 1, down);
+    WPARAM code = KeyCode(key);
+    // Auto-repeat writes key-down again, as the device's keys do.
+    if (code) desktop::SendKey(code, down);
 }
 
 void WindowEvent(const SDL_WindowEvent& e) {
@@ -91,14 +160,19 @@ void WindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_CLOSE:
             Close();
             break;
-        // Activation comes before the focus, as on the device.
+        // Activation comes before the focus, as on the device. The focus
+        // messages reach the game even while paused.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            host::PostMessage(WM_ACTIVATE, 1, 0);
-            host::PostMessage(WM_SETFOCUS, 0, 0);
+            desktop::Post(WM_ACTIVATE, 1, 0);
+            desktop::Post(WM_SETFOCUS, 0, 0);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            host::PostMessage(WM_ACTIVATE, WA_INACTIVE, 0);
-            host::PostMessage(WM_KILLFOCUS, 0, 0);
+            desktop::Post(WM_ACTIVATE, WA_INACTIVE, 0);
+            desktop::Post(WM_KILLFOCUS, 0, 0);
+            // The device stops showing the picture but plays on; a player
+            // who looks away would come back to a lost life. The pause lasts
+            // until the player ends it.
+            if (desktop::CurrentOptions().autopause) desktop::Pause();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -107,6 +181,69 @@ void WindowEvent(const SDL_WindowEvent& e) {
         default:
             break;
     }
+}
+
+void MouseMoved(int windowX, int windowY) {
+    lastMotion = desktop::HostNanoseconds();
+    if (cursorHidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+        cursorHidden = false;
+    }
+    desktop::HideGamepadCursor();
+    if (desktop::Paused()) return;
+    int x, y;
+    desktop::WindowToDisplay(windowX, windowY, &x, &y);
+    desktop::SendStylus(x, y);
+}
+
+void MouseDown(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT) return;
+    // A click resumes a paused game; like every tap it would stay in force
+    // (taps are never consumed), so it is not passed on.
+    if (desktop::Paused()) {
+        desktop::Resume();
+        return;
+    }
+    int x, y;
+    desktop::WindowToDisplay(e.x, e.y, &x, &y);
+    desktop::SendTap(x, y);
+}
+
+void Handle(const SDL_Event& e) {
+    if (desktop::GamepadEvent(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:  // also the end of the session (a signal, the desktop logging out)
+            Close();
+            break;
+        case SDL_WINDOWEVENT:
+            WindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Key(e.key);
+            break;
+        // A touch arrives here too: SDL turns it into the left button.
+        case SDL_MOUSEMOTION:
+            MouseMoved(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            MouseDown(e.button);
+            break;
+        default:
+            break;
+    }
+}
+
+void DrainEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void CheckRaise() {
+    int64_t now = desktop::HostNanoseconds();
+    if (now - lastRaiseCheck < raiseCheckNs) return;
+    lastRaiseCheck = now;
+    if (desktop::TakeRaiseRequest()) desktop::RaiseWindow();
 }
 
 }  // namespace
@@ -121,6 +258,68 @@ void RaiseWindow() {
     SDL_RaiseWindow(window);
 }
 
+void Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    host::PostMessage(message, wParam, lParam);
+    posted = true;
+}
+
+void ClearPosted() { posted = false; }
+bool Posted() { return posted; }
+
+bool LastStylus(int* x, int* y) {
+    *x = stylusX;
+    *y = stylusY;
+    return stylusKnown;
+}
+
+void SendStylus(int x, int y) {
+    stylusKnown = true;
+    stylusX = x;
+    stylusY = y;
+    Post(WM_MOUSEMOVE, 0, ClientPosition(x, y));
+}
+
+void SendTap(int x, int y) { Post(WM_LBUTTONDOWN, 0, ClientPosition(x, y)); }
+
+void SendKey(WPARAM code, bool down) {
+    if (code < 256) keyHeld[code] = down;
+    Post(down ? WM_KEYDOWN : WM_KEYUP, code, 0);
+}
+
+void ReleaseKeys() {
+    for (WPARAM code = 0; code < 256; ++code)
+        if (keyHeld[code]) SendKey(code, false);
+}
+
+void WaitForEvent(int timeoutMs) {
+    if (!window || GamepadsConnected()) {
+        // SDL reads gamepads by polling; its own wait would poll every millisecond.
+        SleepNs(static_cast<int64_t>(timeoutMs) * 1000000LL);
+        DrainEvents();
+        return;
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+        Handle(e);
+        DrainEvents();
+    }
+}
+
+int64_t NsUntilHostTimer() {
+    int64_t now = HostNanoseconds();
+    int64_t wait = GamepadsConnected() ? gamepadWaitNs : longestWaitNs;
+    if (!cursorHidden) wait = std::min(wait, lastMotion + cursorIdleNs - now);
+    return wait;
+}
+
+void RunHostTimers() {
+    CheckRaise();
+    if (!cursorHidden && window && HostNanoseconds() - lastMotion >= cursorIdleNs) {
+        SDL_ShowCursor(SDL_DISABLE);
+        cursorHidden = true;
+    }
+}
+
 }  // namespace desktop
 
 namespace backend {
@@ -129,19 +328,8 @@ void WindowCreated(HWND, LPCWSTR title) {
     if (window || desktop::Failed()) return;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (!videoStarted) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            desktop::Fail(std::string("no display to open the window on (") + SDL_GetError() + ")");
-            return;
-        }
+        if (!StartVideo()) return;
         videoStarted = true;
-        // Without X or Wayland SDL falls back to drawing nowhere; only a
-        // person who asked for that driver by name gets it.
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
-        if ((driver == "offscreen" || driver == "dummy") && !(wanted && driver == wanted)) {
-            desktop::Fail("no display to open the window on (no X or Wayland session; is DISPLAY set?)");
-            return;
-        }
     }
     int scale = StartScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (desktop::CurrentOptions().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -151,50 +339,24 @@ void WindowCreated(HWND, LPCWSTR title) {
         desktop::Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
         return;
     }
+    // Below one whole scale the picture would shrink and lose pixels.
+    SDL_SetWindowMinimumSize(window, desktop::displayWidth, desktop::displayHeight);
+    desktop::SetWindowIcon(window);
+    lastMotion = desktop::HostNanoseconds();
+    desktop::OpenGamepads();
     desktop::StartRecording();
 }
 
 void WindowDestroyed(HWND) {
+    desktop::CloseGamepads();
     desktop::CloseRenderer();
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
 }
 
 void PollEvents() {
-    // A raise request can wait a few milliseconds; checking on every pass
-    // would cost a system call a millisecond.
-    static DWORD lastCheck = 0;
-    DWORD now = backend::Ticks();
-    if (now - lastCheck >= 16) {
-        lastCheck = now;
-        if (desktop::TakeRaiseRequest()) desktop::RaiseWindow();
-    }
-    if (!window) return;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:  // also the end of the session (a signal, the desktop logging out)
-                Close();
-                break;
-            case SDL_WINDOWEVENT:
-                WindowEvent(e.window);
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                Key(e.key);
-                break;
-            // A touch arrives here too: SDL turns it into the left button.
-            case SDL_MOUSEMOTION:
-                host::PostMessage(WM_MOUSEMOVE, 0, Position(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    host::PostMessage(WM_LBUTTONDOWN, 0, Position(e.button.x, e.button.y));
-                break;
-            default:
-                break;
-        }
-    }
+    CheckRaise();
+    if (window) DrainEvents();
 }
 
 }  // namespace backend

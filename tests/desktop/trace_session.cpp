@@ -19,6 +19,7 @@ uint32_t frames = 0;
 void OnFrame(DWORD tick) {
     ++frames;
     std::fprintf(trace, "%s\n", TraceLine(frames, tick, true).c_str());
+    std::fflush(trace);  // a test may count the frames while the game runs
 }
 
 // Before main runs, so the listener is in place when the window opens.

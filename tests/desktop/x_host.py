@@ -1,0 +1,410 @@
+#!/usr/bin/python3
+"""What the desktop host adds to the device under a real X server: the
+device speed, the pause, keyboard and gamepad steering, and the window's
+manners. Every session is recorded and must replay frame for frame in the
+simulator: the host's features reach the game only as the device's own
+messages.
+
+The game is the test build (brickplay_traced): it writes the simulator's
+trace of each frame as it runs, and with $BRICKPLAY_TEST_PAD it drives a
+virtual gamepad from the lines appended to that file.
+
+usage: x_host.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE
+       --xprobe XPROBE --xcursor XCURSOR SCENARIO
+"""
+import argparse
+import collections
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from x_tests import STARTED, Game, picture, replay, settled
+from xserver import TIMEOUT, Failure, XServer, check
+
+SCREEN_W, SCREEN_H = 1024, 768
+MEASURE_S = 3.0  # seconds of frames for each frame rate
+
+# Display pixels of the buttons used here (their artwork; taps are 20 rows higher).
+START = (100, 234)
+OPTION = (100, 246)
+HARD = (120, 172)
+BACK = (200, 275)
+
+
+def read_trace(path):
+    """The frames written so far (whole lines only)."""
+    try:
+        with open(path) as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    return [json.loads(line) for line in text.split("\n")[:-1]]
+
+
+class Session:
+    """The traced game with a recording, and its live trace."""
+
+    def __init__(self, a, x, tmp, env, args=(), name="game"):
+        self.a, self.x, self.tmp = a, x, tmp
+        self.env = dict(env)
+        self.trace = os.path.join(tmp, name + ".trace")
+        self.recording = os.path.join(tmp, name + ".sim")
+        self.env["BRICKPLAY_TRACE"] = self.trace
+        root = os.path.join(tmp, name + "-root")
+        os.makedirs(root, exist_ok=True)
+        self.game = Game(x, a.traced, ["--scale", "2", "--root", root, "--record", self.recording] + list(args),
+                         self.env, name)
+
+    def frames(self):
+        return read_trace(self.trace)
+
+    def count(self):
+        return len(self.frames())
+
+    def last(self):
+        return self.game.wait_for("a frame", lambda: (self.frames() or [None])[-1])
+
+    def wait_frame(self, what, test, since=0):
+        """Waits for a frame that passes test, among the frames from number
+        since on; that frame."""
+        def probe():
+            for f in reversed(self.frames()[since:]):
+                if test(f):
+                    return f
+            return None
+        return self.game.wait_for(what, probe)
+
+    def tap(self, point):
+        self.game.click(*point)
+
+    def key(self, name, hold=0.12):
+        """A key held long enough for frames to see it."""
+        self.x.tool("xdotool", "keydown", name)
+        time.sleep(hold)
+        self.x.tool("xdotool", "keyup", name)
+
+    def to_play(self, hard=False):
+        """From the title to a held ball in stage 1 (on Hard if asked)."""
+        self.wait_frame("the title", lambda f: f["gameState"] == -1)
+        if hard:
+            self.tap(OPTION)
+            self.wait_frame("the option screen", lambda f: f["gameState"] == -2)
+            self.tap(HARD)
+            self.wait_frame("Hard chosen", lambda f: f["frameInterval"] == 0)
+            self.tap(BACK)
+            self.wait_frame("the title again", lambda f: f["gameState"] == -1)
+        self.tap(START)
+        return self.wait_frame("the ball held in stage 1",
+                               lambda f: f["gameState"] == 50 and f["stageBannerTick"] >= 10)
+
+    def end_and_replay(self):
+        """Closes the window; checks that the replay matches the live trace
+        frame for frame (the clocks aside); the recording's text."""
+        self.game.close(self.a.xclose)
+        rc, _, err = self.game.wait_exit()
+        check(rc == 0, "closing gave %d: %s" % (rc, err))
+        check(err.strip() == "", "the game wrote on stderr: " + err)
+        frames, text = replay(self.a.sim, self.recording, os.path.join(self.tmp, os.path.basename(self.trace) + "-r"))
+        live = self.frames()
+        check(len(frames) == len(live), "replay ran %d frames, the session %d" % (len(frames), len(live)))
+        for got, want in zip(frames, live):
+            got.pop("tick")
+            want.pop("tick")
+            check(got == want, "frame %d differs:\n live   %s\n replay %s" % (want["frame"], want, got))
+        return text
+
+
+def frame_rate(frames, interval):
+    """Frames a second of the frames at that interval, from their ticks (the
+    game's millisecond clock): the longest run of them, at least MEASURE_S long."""
+    run = [f for f in frames if f["frameInterval"] == interval]
+    check(len(run) > 1, "no frames at interval %d" % interval)
+    span = run[-1]["tick"] - run[0]["tick"]
+    check(span >= MEASURE_S * 1000 * 0.9, "only %d ms of frames at interval %d" % (span, interval))
+    return (len(run) - 1) * 1000.0 / span
+
+
+def usage(pid):
+    """CPU seconds and voluntary context switches (the wake-ups) of every thread."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    switches = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches"):
+                    switches += int(line.split()[1])
+    return cpu, switches
+
+
+def measure(game, what):
+    """Runs MEASURE_S seconds; prints CPU time and wake-ups a second."""
+    cpu0, sw0 = usage(game.proc.pid)
+    t0 = time.monotonic()
+    time.sleep(MEASURE_S)
+    cpu1, sw1 = usage(game.proc.pid)
+    dt = time.monotonic() - t0
+    print("%s: CPU %.1f ms a second, %.0f wake-ups a second" % (what, (cpu1 - cpu0) * 1000 / dt, (sw1 - sw0) / dt))
+
+
+# ---------------------------------------------------------------- scenarios
+
+
+def scenario_speed(a, x, tmp, env):
+    """Easy's frames 26 ms apart, Hard's 8 ms (the device speed) and, with
+    --device-speed off, as fast as the game's own pacing allows."""
+    s = Session(a, x, tmp, env)
+    s.wait_frame("the title", lambda f: f["gameState"] == -1)
+    measure(s.game, "title (Easy pacing)")
+    s.to_play(hard=True)
+    measure(s.game, "play on Hard, ball held")
+    s.end_and_replay()
+    frames = s.frames()
+    easy, hard = frame_rate(frames, 25), frame_rate(frames, 0)
+    print("Easy %.2f frames a second, Hard %.2f" % (easy, hard))
+    for interval in (25, 0):
+        run = [f for f in frames if f["frameInterval"] == interval]
+        gaps = collections.Counter(b["tick"] - f["tick"] for f, b in zip(run, run[1:]))
+        print("interval %d: ms between frame starts (and how often) %s" % (interval, sorted(gaps.items())))
+    check(38 <= easy <= 39, "Easy runs at %.2f frames a second, not 38 to 39" % easy)
+    check(abs(hard - 125) <= 12.5, "Hard runs at %.2f frames a second, not 125 +-10 %%" % hard)
+
+    bare = Session(a, x, tmp, env, ["--device-speed", "off"], name="bare")
+    bare.to_play(hard=True)
+    time.sleep(1)
+    bare.end_and_replay()
+    run = [f for f in bare.frames() if f["frameInterval"] == 0]
+    gaps = sorted(b["tick"] - f["tick"] for f, b in zip(run, run[1:]))
+    check(gaps and gaps[0] >= 1, "two Hard frames started within one tick")
+    check(gaps[len(gaps) // 2] < 8, "with the device speed off, Hard's frames are still %d ms apart" % gaps[len(gaps) // 2])
+
+
+def dimmed(before, after, window):
+    """True when after shows before's picture dimmed (the pause), away from
+    its text, and at least some of the text is there."""
+    wx, wy, ww, wh = window
+    s = min(ww // 240, wh // 320)
+    ox, oy = wx + (ww - 240 * s) // 2, wy + (wh - 320 * s) // 2
+    lit = darker = brighter = 0
+    for dy in list(range(10, 120, 9)) + list(range(200, 320, 9)):
+        for dx in range(3, 240, 9):
+            i = ((oy + dy * s) * SCREEN_W + ox + dx * s) * 3
+            b, n = before[i:i + 3], after[i:i + 3]
+            for c0, c1 in zip(b, n):
+                if abs(c1 - c0 * 95 // 255) > 3:
+                    return False
+            darker += max(b) > 40
+    for dy in range(132, 167):
+        for dx in range(40, 200):
+            i = ((oy + dy * s) * SCREEN_W + ox + dx * s) * 3
+            lit += after[i:i + 3] == b"\xff\xff\xff"
+    return darker > 20 and lit > 100
+
+
+def scenario_pause(a, x, tmp, env):
+    """P pauses: no frame runs, no input reaches the game, the window shows
+    the picture dimmed under PAUSED; a click resumes without tapping. Losing
+    the focus pauses and the pause outlasts the focus coming back; with
+    --no-autopause frames go on. The session replays frame for frame."""
+    s = Session(a, x, tmp, env)
+    held = s.to_play()
+    still = settled(s.game)
+    before = x.screenshot()
+
+    s.key("p", 0.05)
+    s.game.wait_for("the pause picture", lambda: dimmed(before, x.screenshot(), s.game.geometry()))
+    n = s.count()
+    s.game.click(40, 120)  # resumes, and is no tap
+    time.sleep(0.3)
+    check(s.count() > n, "the click did not resume")
+    s.key("Pause", 0.05)
+    s.game.wait_for("the pause picture", lambda: dimmed(before, x.screenshot(), s.game.geometry()))
+    n = s.count()
+    for dx in (30, 90, 150):  # moves and keys while paused reach nothing
+        s.game.move(dx, 280)
+        time.sleep(0.05)
+    s.key("Up")
+    s.key("Right", 0.3)
+    time.sleep(0.6)
+    check(s.count() == n, "%d frames ran while paused" % (s.count() - n))
+    s.key("p", 0.05)
+    s.game.wait_for("the picture back", lambda: s.game.shown() == still)
+    after = s.last()
+    for k in ("tapX", "tapY", "stylusMoveX", "buttonA", "ballState"):
+        check(after[k] == held[k], "%s changed while paused: %s, not %s" % (k, after[k], held[k]))
+
+    # Losing the focus pauses; getting it back does not resume.
+    gx, gy, gw, gh = s.game.geometry()
+    other = x.start("xlogo", ["xlogo", "-geometry", "100x100+0+0"], env)
+    try:
+        logo = s.game.wait_for("the other window", lambda: x.run("xdotool", "search", "--sync", "--onlyvisible",
+                                                                  "--class", "xlogo").stdout.split())[0]
+        x.tool("xdotool", "windowfocus", "--sync", logo)
+        s.game.wait_for("the pause on losing the focus",
+                        lambda: dimmed(before, x.screenshot(), s.game.geometry()))
+        x.tool("xdotool", "windowfocus", "--sync", s.game.wid)
+        n = s.count()
+        time.sleep(0.5)
+        check(s.count() == n, "the game resumed when the focus came back")
+        s.game.click(40, 120)
+        time.sleep(0.3)
+        check(s.count() > n, "the click did not resume")
+        text = s.end_and_replay()
+        check("focus lost" in text and "focus gained" in text, "the focus messages were not recorded:\n" + text)
+
+        free = Session(a, x, tmp, env, ["--no-autopause"], name="no-autopause")
+        free.wait_frame("the title", lambda f: f["gameState"] == -1)
+        x.tool("xdotool", "windowfocus", "--sync", logo)
+        time.sleep(0.2)
+        n = free.count()
+        time.sleep(0.5)
+        check(free.count() > n + 10, "frames stopped without the focus under --no-autopause")
+        free.end_and_replay()
+    finally:
+        x.end(other)
+
+
+def moves(text):
+    """The stylus moves of a recording, as (x, y)."""
+    return [tuple(map(int, line.split()[1:3])) for line in text.splitlines() if line.startswith("move ")]
+
+
+def scenario_keys(a, x, tmp, env):
+    """Left and Right slide the stylus along the paddle's line from where the
+    game last saw it, slowly at first and faster while held; Space launches."""
+    s = Session(a, x, tmp, env)
+    start = s.to_play()["stylusMoveX"]
+    s.key("Right", 0.1)
+    nudged = s.wait_frame("the paddle nudged", lambda f: f["stylusMoveX"] != start)
+    time.sleep(0.1)
+    nudged = s.last()
+    check(start < nudged["stylusMoveX"] <= start + 25,
+          "a 0.1 s press moved the stylus from %d to %d" % (start, nudged["stylusMoveX"]))
+    check(nudged["stylusMoveY"] == 257 - 20, "the stylus left the paddle's line: y %d" % nudged["stylusMoveY"])
+    s.key("Left", 1.2)  # far enough to reach the left edge
+    s.wait_frame("the stylus at the left edge", lambda f: f["stylusMoveX"] == 0)
+    s.key("space")
+    s.wait_frame("the ball launched", lambda f: f["ballState"] == 1)
+    text = s.end_and_replay()
+    xs = [m[0] for m in moves(text) if m[1] == 237]
+    check(len(xs) > 10, "few keyboard moves were recorded:\n" + text)
+    check(abs(xs[0] - start) <= 3, "steering started at %d, not at the stylus (%d)" % (xs[0], start))
+
+
+def scenario_gamepad(a, x, tmp, env):
+    """A virtual gamepad, plugged in while the game runs: the stick moves a
+    cursor from the stylus, A taps there (START), B launches, Start pauses;
+    unplugged and plugged in again, the d-pad steers. The host draws the
+    cursor; the display memory never has it."""
+    pad = os.path.join(tmp, "pad")
+    open(pad, "w").close()
+    env = dict(env, BRICKPLAY_TEST_PAD=pad)
+
+    def send(*lines):
+        with open(pad, "a") as f:
+            f.write("".join(line + "\n" for line in lines))
+
+    def press(button):
+        """The pad's state is read at SDL's updates: a press must outlast one."""
+        send("button %d 1" % button)
+        time.sleep(0.1)
+        send("button %d 0" % button)
+
+    s = Session(a, x, tmp, env)
+    title = s.wait_frame("the title", lambda f: f["gameState"] == -1 and f["frame"] >= 2)  # the first is the boot's
+    send("attach")
+    s.game.move(*START)
+    s.wait_frame("the stylus on START", lambda f: f["stylusMoveX"] == START[0])
+    send("axis 0 20000")  # a small push to the right
+    time.sleep(0.15)
+    send("axis 0 0")
+    s.wait_frame("the cursor moved", lambda f: f["stylusMoveX"] > START[0])
+    time.sleep(0.2)
+    aimed = s.last()
+    cx, cy = aimed["stylusMoveX"], aimed["stylusMoveY"] + 20
+    check(cx < 154 and cy == START[1], "the stick moved the stylus to (%d, %d)" % (cx, cy))
+
+    def cursor_drawn():
+        shot = x.screenshot()
+        px, py = s.game.point(cx, cy)
+        h = picture(shot, s.game.geometry())[0]
+        return shot[(py * SCREEN_W + px) * 3:(py * SCREEN_W + px) * 3 + 3] == b"\xff\xff\xff" and h != title["display"]
+    s.game.wait_for("the cursor drawn over the title", cursor_drawn)
+    check(s.last()["display"] == title["display"], "the cursor reached the display memory")
+
+    press(0)  # A
+    s.wait_frame("the tap on START", lambda f: f["gameState"] == 51)
+    s.wait_frame("the ball held", lambda f: f["gameState"] == 50 and f["stageBannerTick"] >= 10)
+    send("button 1 1")  # B
+    s.wait_frame("the launch", lambda f: f["ballState"] == 1)
+    send("button 1 0")
+    press(6)  # Start
+    time.sleep(0.3)
+    n = s.count()
+    time.sleep(0.5)
+    check(s.count() == n, "%d frames ran while paused" % (s.count() - n))
+    press(6)
+    s.game.wait_for("the pause ended", lambda: s.count() > n + 5)
+
+    send("detach")
+    time.sleep(0.3)
+    send("attach")
+    time.sleep(0.3)  # a button held while the pad is plugged in only counts from its next press
+    n = s.count()
+    before = s.last()["stylusMoveX"]
+    send("button 14 1")  # d-pad right
+    time.sleep(0.3)
+    send("button 14 0")
+    s.wait_frame("the d-pad steering after plugging in again", lambda f: f["stylusMoveX"] > before, since=n)
+    text = s.end_and_replay()
+    check("tap %d %d" % (cx, cy - 20) in text, "A's tap at the cursor was not recorded:\n" + text)
+    check("buttona down" in text, "B was not recorded as button A")
+
+
+SCENARIOS = {
+    "speed": scenario_speed,
+    "pause": scenario_pause,
+    "keys": scenario_keys,
+    "gamepad": scenario_gamepad,
+}
+
+
+def main():
+    p = argparse.ArgumentParser()
+    for name in ("game", "traced", "sim", "xclose", "xprobe", "xcursor"):
+        p.add_argument("--" + name, required=True)
+    p.add_argument("scenario", choices=sorted(SCENARIOS))
+    a = p.parse_args()
+    tmp = tempfile.mkdtemp(prefix="brickplay-xhost-")
+    env = dict(os.environ)
+    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
+    x = None
+    try:
+        x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
+        x.window_manager()
+        SCENARIOS[a.scenario](a, x, tmp, env)
+    except Failure as e:
+        print("FAIL %s: %s" % (a.scenario, e))
+        print("(files kept in %s)" % tmp)
+        return 1
+    finally:
+        for g in STARTED:
+            g.kill()
+        if x:
+            x.stop()
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("ok " + a.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
