@@ -1,7 +1,7 @@
 // The blitter: destination fully clipped, source trusted to the caller.
 #include "blit.h"
 
-#include "flow/variables.h"
+#include "variables.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

@@ -5,7 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "flow/variables.h"
+#include "shell/variables.h"
+#include "variables.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "flow/variables.h"
+#include "graphics/variables.h"
 #include "shell.h"
+#include "variables.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "shell.h"
 
 #include "flow/game.h"
-#include "flow/variables.h"
 #include "graphics/surfaces.h"
+#include "variables.h"
 
 namespace {
 // The device whose display the game must not touch through the Game API.

@@ -1,7 +1,7 @@
 // The window procedure: input lands in plain variables that the next frame reads.
 #include "flow/game.h"
-#include "flow/variables.h"
 #include "shell.h"
+#include "variables.h"
 
 LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     uint32_t position = static_cast<uint32_t>(lParam);

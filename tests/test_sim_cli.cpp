@@ -45,43 +45,19 @@ TEST(SimProcess, TraceShowsPacingAndStateFrameByFrame) {
     EXPECT_NE(err.find("brickplay-sim: root folder "), std::string::npos) << "no --root: a temporary folder, announced";
 }
 
-TEST(SimProcess, TraceKeysAreTheGameVariablesInTheirFixedOrder) {
+// The keys come from the index, each variable at its trace place; the golden
+// traces hold their order fixed.
+TEST(SimProcess, TraceKeysAreTheIndexsTracedVariablesInTheirPlaces) {
     std::string out, err;
     ASSERT_EQ(RunSimProcess("--trace -", "frames 1\n", &out, &err), 0) << err;
-    const char* keys[] = {
-        "frame", "gameState", "frameInterval", "tick", "stageCode", "tapX", "tapY", "stylusMoveX", "stylusMoveY",
-        "buttonA", "ballX", "ballY", "ballState", "ballDirX", "ballDirY", "ballSpeedX", "ballSpeedY", "speedBoostX",
-        "speedBoostY", "ballStepX", "ballStepY", "rampTick", "ballResetFlag", "ballSkin", "ballSkinChange",
-        "paddleCrushed", "playTime", "paddleX", "paddleY", "paddleSize", "paddleAnim", "paddleReach", "lives",
-        "deathTimer", "quitDialog", "dialogTick", "dialogCountdown", "dialogDigitRow", "stageBannerTick",
-        "setupWait", "creditsY", "creditsHold", "bricks", "hardHitCount", "bricksBroken", "ballMode", "wallOffset",
-        "wallSpeed", "wallFrozen", "freezeTicks", "itemX", "itemY", "score", "bonusCounter", "livesIconOffset",
-        "savedStageCode", "savedValue2", "playerValue", "itemFallSpeed", "wallSpeedBase", "speedRampFrames",
-        "ballMaxSpeed", "hardBrickHits", "fb", "display"};
+    std::vector<std::string> keys = TraceKeys();
+    ASSERT_EQ(keys.size(), 65u);
+    EXPECT_EQ(keys.front(), "frame");
+    EXPECT_EQ(keys.back(), "display");
     std::string line = Lines(out).at(0);
-    // Rebuild the line's key sequence by taking every "key": at the top level.
     std::vector<std::string> found;
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (inString) {
-            if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '[' || c == '{') ++depth;
-        if (c == ']' || c == '}') --depth;
-        if (c == '"') {
-            size_t end = line.find('"', i + 1);
-            if (depth == 1 && line[end + 1] == ':') {
-                found.push_back(line.substr(i + 1, end - i - 1));
-                i = end;
-            } else {
-                inString = true;
-            }
-        }
-    }
-    EXPECT_EQ(found, std::vector<std::string>(std::begin(keys), std::end(keys)));
+    for (const auto& field : TraceFields(line)) found.push_back(field.first);
+    EXPECT_EQ(found, keys);
     EXPECT_EQ(line.front(), '{');
     EXPECT_EQ(line.back(), '}');
     EXPECT_EQ(TraceValue(line, "setupWait"), "[0,0,0,0,0,0,0,0,0,0]");

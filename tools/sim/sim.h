@@ -27,6 +27,9 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
 
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
+// The keys of a trace line in their order: the variables the index gives a
+// trace place, and the frame, tick, bricks, score, fb and display.
+std::vector<std::string> TraceKeys();
 
 // The display hash, read through the pitches; a host may set displayHashOf
 // to a cheaper way to the same value, given the frame's back-buffer hash.

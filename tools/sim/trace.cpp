@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "flow/variables.h"
 #include "host.h"
@@ -80,86 +81,131 @@ uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
     return hash;
 }
 
-std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
-    Writer w;
-    w.Int("frame", frame);
-    w.Int("gameState", gameState);
-    w.Int("frameInterval", frameInterval);
-    w.Int("tick", tick);
-    w.Int("stageCode", stageCode);
-    w.Int("tapX", tapX);
-    w.Int("tapY", tapY);
-    w.Int("stylusMoveX", stylusMoveX);
-    w.Int("stylusMoveY", stylusMoveY);
-    w.Int("buttonA", buttonA);
-    w.Int("ballX", ballX);
-    w.Int("ballY", ballY);
-    w.Int("ballState", ballState);
-    w.Double("ballDirX", ballDirX);
-    w.Double("ballDirY", ballDirY);
-    w.Double("ballSpeedX", ballSpeedX);
-    w.Double("ballSpeedY", ballSpeedY);
-    w.Double("speedBoostX", speedBoostX);
-    w.Double("speedBoostY", speedBoostY);
-    w.Double("ballStepX", ballStepX);
-    w.Double("ballStepY", ballStepY);
-    w.Int("rampTick", rampTick);
-    w.Int("ballResetFlag", ballResetFlag);
-    w.Int("ballSkin", ballSkin);
-    w.Int("ballSkinChange", ballSkinChange);
-    w.Int("paddleCrushed", paddleCrushed);
-    w.Double("playTime", playTime);
-    w.Int("paddleX", paddleX);
-    w.Int("paddleY", paddleY);
-    w.Int("paddleSize", paddleSize);
-    w.Int("paddleAnim", paddleAnim);
-    w.Double("paddleReach", paddleReach);
-    w.Int("lives", lives);
-    w.Double("deathTimer", deathTimer);
-    w.Int("quitDialog", quitDialog);
-    w.Int("dialogTick", dialogTick);
-    w.Int("dialogCountdown", dialogCountdown);
-    w.Int("dialogDigitRow", dialogDigitRow);
-    w.Int("stageBannerTick", stageBannerTick);
-    w.IntArray("setupWait", setupWait, 10);
-    w.Double("creditsY", creditsY);
-    w.Int("creditsHold", creditsHold);
+namespace {
+
+// What one frame's line is made from.
+struct Frame {
+    uint32_t frame;
+    DWORD tick;
+    bool hashes;
+    uint64_t frameHash = 0;  // fb's, for display
+};
+
+// A variable of the index written by its type.
+void Value(Writer& w, const char* k, int v) { w.Int(k, v); }
+void Value(Writer& w, const char* k, DWORD v) { w.Int(k, v); }
+void Value(Writer& w, const char* k, double v) { w.Double(k, v); }
+template <int N>
+void Value(Writer& w, const char* k, const int (&v)[N]) {
+    w.IntArray(k, v, N);
+}
+
+using Write = void (*)(Writer&, Frame&, const char* key);
+
+template <auto& Variable>
+void WriteVariable(Writer& w, Frame&, const char* key) {
+    Value(w, key, Variable);
+}
+
+// The writer of a traced variable; variables at place 0 are not traced and
+// need no writer for their type.
+template <int Place, auto& Variable>
+constexpr Write VariableWriter() {
+    if constexpr (Place == 0)
+        return nullptr;
+    else
+        return WriteVariable<Variable>;
+}
+
+// The keys that are not one variable of the index.
+void WriteFrame(Writer& w, Frame& f, const char* key) { w.Int(key, f.frame); }
+void WriteTick(Writer& w, Frame& f, const char* key) { w.Int(key, f.tick); }
+// The grid as a string of its 80 cell digits.
+void WriteBricks(Writer& w, Frame&, const char* key) {
     std::string cells;
     for (int v : bricks) cells += static_cast<char>('0' + (v >= 0 && v <= 9 ? v : 0));
-    w.Str("bricks", cells);
-    w.Int("hardHitCount", hardHitCount);
-    w.Int("bricksBroken", bricksBroken);
-    w.Int("ballMode", ballMode);
-    w.Double("wallOffset", wallOffset);
-    w.Double("wallSpeed", wallSpeed);
-    w.Int("wallFrozen", wallFrozen);
-    w.Int("freezeTicks", freezeTicks);
-    w.IntArray("itemX", itemX, 5);
-    w.IntArray("itemY", itemY, 5);
-    w.Str("score", std::to_string(scoreDigit0) + std::to_string(scoreDigit1) + std::to_string(scoreDigit2) +
-                       std::to_string(scoreDigit3) + std::to_string(scoreDigit4));
-    w.Int("bonusCounter", bonusCounter);
-    w.Int("livesIconOffset", livesIconOffset);
-    w.Int("savedStageCode", savedStageCode);
-    w.Int("savedValue2", savedValue2);
-    w.Int("playerValue", playerValue);
-    w.Double("itemFallSpeed", itemFallSpeed);
-    w.Double("wallSpeedBase", wallSpeedBase);
-    w.Int("speedRampFrames", speedRampFrames);
-    w.Int("ballMaxSpeed", ballMaxSpeed);
-    w.Int("hardBrickHits", hardBrickHits);
-    if (hashes) {
-        // Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
-        uint64_t frameHash = Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer);
-        w.Hash("fb", frameHash);
-        if (displayProps.cBPP == 16 && host::DisplayWritten())
-            w.Hash("display", displayHashOf ? displayHashOf(frameHash) : DisplayPixelHash());
-        else
-            w.Null("display");
-    } else {
-        w.Null("fb");
-        w.Null("display");
+    w.Str(key, cells);
+}
+// The five digits as the HUD shows them.
+void WriteScore(Writer& w, Frame&, const char* key) {
+    w.Str(key, std::to_string(scoreDigit0) + std::to_string(scoreDigit1) + std::to_string(scoreDigit2) +
+                   std::to_string(scoreDigit3) + std::to_string(scoreDigit4));
+}
+// Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
+void WriteFrameHash(Writer& w, Frame& f, const char* key) {
+    if (!f.hashes) return w.Null(key);
+    f.frameHash = Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer);
+    w.Hash(key, f.frameHash);
+}
+void WriteDisplayHash(Writer& w, Frame& f, const char* key) {
+    if (!f.hashes || displayProps.cBPP != 16 || !host::DisplayWritten()) return w.Null(key);
+    w.Hash(key, displayHashOf ? displayHashOf(f.frameHash) : DisplayPixelHash());
+}
+
+struct Key {
+    int place;  // from 1; 0: not in the trace
+    const char* name;
+    Write write;
+};
+
+// Every variable of the three parts of the index, then the keys of the frame itself.
+constexpr Key keys[] = {
+#define GAME_VAR(T, N, V, K) {K, #N, VariableWriter<K, N>()},
+#define GAME_ARRAY(T, N, C, K) {K, #N, VariableWriter<K, N>()},
+#define GAME_CONST(T, N, V)
+#include "shell/variables.inc"
+#include "graphics/variables.inc"
+#include "flow/variables.inc"
+#undef GAME_VAR
+#undef GAME_ARRAY
+#undef GAME_CONST
+    {1, "frame", WriteFrame},
+    {4, "tick", WriteTick},
+    {43, "bricks", WriteBricks},
+    {53, "score", WriteScore},
+    {64, "fb", WriteFrameHash},
+    {65, "display", WriteDisplayHash},
+};
+
+constexpr int KeyCount() {
+    int n = 0;
+    for (const Key& k : keys) n += k.place != 0;
+    return n;
+}
+
+// The places are 1 to the number of traced keys, each taken once.
+constexpr bool PlacesAreDistinctAndDense() {
+    for (int place = 1; place <= KeyCount(); ++place) {
+        int found = 0;
+        for (const Key& k : keys) found += k.place == place;
+        if (found != 1) return false;
     }
+    return true;
+}
+static_assert(PlacesAreDistinctAndDense(), "every trace key needs its own place, from 1 without gaps");
+
+// The traced keys in their places.
+struct Order {
+    const Key* at[KeyCount()] = {};
+    constexpr Order() {
+        for (const Key& k : keys)
+            if (k.place != 0) at[k.place - 1] = &k;
+    }
+};
+constexpr Order order;
+
+}  // namespace
+
+std::vector<std::string> TraceKeys() {
+    std::vector<std::string> names;
+    for (const Key* k : order.at) names.emplace_back(k->name);
+    return names;
+}
+
+std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
+    Writer w;
+    Frame f{frame, tick, hashes};
+    for (const Key* k : order.at) k->write(w, f, k->name);
     w.s += '}';
     return w.s;
 }
