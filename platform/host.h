@@ -15,6 +15,17 @@ namespace host {
 // The host folder that holds the device's root folder ("\dazED.dat" lives there).
 void SetRootFolder(const std::string& folder);
 const std::string& RootFolder();
+// Called once for every save that fails (the file cannot be opened, made,
+// written, flushed or put in place), with what went wrong and where. The
+// game sees only the failed call and goes on; a host says it on stderr.
+// Null (the start) says nothing. host::Reset leaves it as it is.
+using FileFailureHook = void (*)(const std::string& message);
+void SetFileFailureHook(FileFailureHook hook);
+// For fault tests: called before each step of the file service's work,
+// named "open", "create", "read", "write", "sync", "close", "rename" or
+// "syncdir"; a non-zero result makes that step fail with that errno.
+using FileStepHook = int (*)(const char* step);
+void SetFileStepHook(FileStepHook hook);
 
 // Queues a message for the main window, as input from the device would.
 void PostMessage(UINT message, WPARAM wParam, LPARAM lParam);

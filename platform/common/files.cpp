@@ -1,34 +1,145 @@
 // Files of the device's root folder, kept in one host folder. A device path
 // "\name" maps to that folder's file "name"; anything that could leave the
 // folder (separators, "..", empty or odd names) is refused.
+//
+// Opening never blocks and never follows a link: only a plain file is
+// opened, and it is looked at before it is opened, so a FIFO or a device
+// in its place is refused without waiting for a peer.
+//
+// A handle with write access never writes the file in place. Its writes are
+// kept until CloseHandle, which writes the whole new content (the old bytes
+// with the writes laid over them, so a shorter text keeps the old tail, as
+// an in-place write without truncation leaves it) to a temporary file in the
+// same folder, flushes it, renames it over the old file and flushes the
+// folder. A crash or a full disk at any point leaves the old bytes or the
+// new ones, never a mixture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host.h"
 
 namespace {
 
 std::string rootFolder = ".";
+host::FileFailureHook failureHook = nullptr;
+host::FileStepHook stepHook = nullptr;
 
-// A HANDLE is the POSIX descriptor plus one, so descriptor 0 is not null.
-HANDLE ToHandle(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd) + 1); }
-int ToFd(HANDLE h) { return static_cast<int>(reinterpret_cast<intptr_t>(h) - 1); }
+struct OpenFile {
+    bool used = false;
+    bool read = false, write = false;
+    int fd = -1;          // the file as it was at open; -1 when it is still to be made
+    uint64_t oldSize = 0;  // its bytes that count (0 after CREATE_ALWAYS)
+    mode_t mode = 0;      // its permissions, kept by the replacement
+    bool changed = false;  // CloseHandle has something to commit
+    uint64_t position = 0;
+    std::vector<std::pair<uint64_t, std::string>> writes;  // in order; later ones win
+    std::string path, folder, name;
+};
 
-bool HostPath(LPCWSTR path, std::string* out) {
+// A handle is a slot number plus one; the game keeps at most one file open.
+OpenFile files[8];
+
+HANDLE ToHandle(size_t slot) { return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(slot) + 1); }
+
+OpenFile* FromHandle(HANDLE h) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (v == 0 || v > sizeof files / sizeof files[0] || !files[v - 1].used) return nullptr;
+    return &files[v - 1];
+}
+
+bool HostPath(LPCWSTR path, std::string* name) {
     if (!path || path[0] != u'\\') return false;
-    std::string name;
+    name->clear();
     for (const WCHAR* p = path + 1; *p; ++p) {
         WCHAR c = *p;
         // Plain printable ASCII only; no separators, no drive letters.
         if (c < 0x20 || c > 0x7E || c == u'\\' || c == u'/' || c == u':') return false;
-        name.push_back(static_cast<char>(c));
+        name->push_back(static_cast<char>(c));
     }
-    if (name.empty() || name == "." || name == "..") return false;
-    *out = rootFolder + "/" + name;
+    return !name->empty() && *name != "." && *name != "..";
+}
+
+// One step of the file work; a test hook may make it fail with an errno.
+bool Step(const char* name) {
+    int e = stepHook ? stepHook(name) : 0;
+    if (e != 0) errno = e;
+    return e == 0;
+}
+
+void Report(const std::string& path, const std::string& what) {
+    if (failureHook) failureHook("cannot save the progress file " + path + ": " + what);
+}
+
+std::string Reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
+
+bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
+    while (size > 0) {
+        if (!Step("write")) return false;
+        ssize_t n = pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
     return true;
+}
+
+// Makes the new content and puts it in the old file's place; on failure
+// the old file is untouched and the reason is in *why.
+bool Commit(const OpenFile& f, std::string* why) {
+    std::string temp = f.folder + "/." + f.name + ".XXXXXX";
+    if (!Step("create")) return *why = Reason("cannot create a temporary file"), false;
+    int out = mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) return *why = Reason("cannot create a temporary file"), false;
+    auto fail = [&](const char* what) {
+        *why = Reason(what);
+        close(out);
+        unlink(temp.c_str());
+        return false;
+    };
+    if (fchmod(out, f.mode) != 0) return fail("cannot set the temporary file's permissions");
+    static char chunk[65536];
+    for (uint64_t at = 0; at < f.oldSize;) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, f.oldSize - at));
+        if (!Step("read")) return fail("cannot read the old file");
+        ssize_t n = pread(f.fd, chunk, want, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail("cannot read the old file");
+        if (n == 0) break;  // it became shorter since it was opened
+        if (!WriteAll(out, chunk, static_cast<size_t>(n), at)) return fail("cannot write the temporary file");
+        at += static_cast<uint64_t>(n);
+    }
+    for (const auto& w : f.writes)
+        if (!WriteAll(out, w.second.data(), w.second.size(), w.first)) return fail("cannot write the temporary file");
+    if (!Step("sync") || fsync(out) != 0) return fail("cannot flush the temporary file");
+    if (!Step("close") || close(out) != 0) {
+        *why = Reason("cannot close the temporary file");
+        unlink(temp.c_str());
+        return false;
+    }
+    if (!Step("rename") || rename(temp.c_str(), f.path.c_str()) != 0) {
+        *why = Reason("cannot rename the temporary file over it");
+        unlink(temp.c_str());
+        return false;
+    }
+    // The new name lasts only once the folder is on disk too.
+    int dir = Step("syncdir") ? open(f.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    bool synced = dir >= 0 && fsync(dir) == 0;
+    if (!synced) *why = Reason("written, but the folder could not be flushed");
+    if (dir >= 0) close(dir);
+    return synced;
 }
 
 }  // namespace
@@ -36,59 +147,123 @@ bool HostPath(LPCWSTR path, std::string* out) {
 namespace host {
 void SetRootFolder(const std::string& folder) { rootFolder = folder.empty() ? "." : folder; }
 const std::string& RootFolder() { return rootFolder; }
+void SetFileFailureHook(FileFailureHook hook) { failureHook = hook; }
+void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 }  // namespace host
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
-    std::string file;
-    if (!HostPath(path, &file)) return INVALID_HANDLE_VALUE;
-    int flags = O_CLOEXEC | O_NOFOLLOW;
     bool read = access & GENERIC_READ, write = access & GENERIC_WRITE;
-    flags |= (read && write) ? O_RDWR : write ? O_WRONLY : O_RDONLY;
-    switch (disposition) {
-        case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
-        case OPEN_ALWAYS: flags |= O_CREAT; break;  // never truncates
-        case OPEN_EXISTING: break;
-        default: return INVALID_HANDLE_VALUE;
-    }
-    int fd = open(file.c_str(), flags, 0644);
-    if (fd < 0) return INVALID_HANDLE_VALUE;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    bool creates = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+    if (!creates && disposition != OPEN_EXISTING) return INVALID_HANDLE_VALUE;
+    // Only an open that may make the file is a save; a missing file on
+    // loading is the normal first run and not worth a word.
+    bool saving = write && creates;
+    std::string name;
+    if (!HostPath(path, &name)) {
+        if (saving) Report("\\" + name, "not a plain file name in the root folder");
         return INVALID_HANDLE_VALUE;
     }
-    return ToHandle(fd);
+    std::string file = rootFolder + "/" + name;
+    auto refuse = [&](const std::string& why) {
+        if (saving) Report(file, why);
+        return INVALID_HANDLE_VALUE;
+    };
+    size_t slot = 0;
+    while (slot < sizeof files / sizeof files[0] && files[slot].used) ++slot;
+    if (slot == sizeof files / sizeof files[0]) return errno = EMFILE, refuse(Reason("too many open files"));
+
+    OpenFile f;
+    f.used = true;
+    f.read = read || !write;
+    f.write = write;
+    f.path = file;
+    f.folder = rootFolder;
+    f.name = name;
+    struct stat st;
+    if (!Step("open")) return refuse(Reason("cannot open it"));
+    if (lstat(file.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return refuse("it is a symbolic link, which is never followed");
+        if (!S_ISREG(st.st_mode)) return refuse("it is not a plain file");
+        if (disposition == CREATE_NEW) return errno = EEXIST, refuse(Reason("cannot create it"));
+        int fd = open(file.c_str(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return refuse(Reason("cannot open it"));
+        // It may have been swapped for something else since it was looked at.
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return refuse("it is not a plain file");
+        }
+        f.fd = fd;
+        f.oldSize = disposition == CREATE_ALWAYS ? 0 : static_cast<uint64_t>(st.st_size);
+        f.mode = st.st_mode & 07777;
+        f.changed = disposition == CREATE_ALWAYS && st.st_size > 0;
+    } else if (errno == ENOENT && creates) {
+        // Made by CloseHandle, empty if nothing is written.
+        mode_t mask = umask(0);
+        umask(mask);
+        f.mode = 0644 & ~mask;
+        f.changed = write;
+        if (!write) return refuse(Reason("cannot create it without write access"));
+    } else {
+        return refuse(Reason("cannot open it"));
+    }
+    files[slot] = std::move(f);
+    return ToHandle(slot);
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void*) {
     if (read) *read = 0;
-    if (file == INVALID_HANDLE_VALUE || !file) return 0;
-    DWORD total = 0;
-    while (total < toRead) {
-        ssize_t n = ::read(ToFd(file), static_cast<char*>(buffer) + total, toRead - total);
+    OpenFile* f = FromHandle(file);
+    if (!f || !f->read) return 0;
+    uint64_t end = f->oldSize;
+    for (const auto& w : f->writes) end = std::max<uint64_t>(end, w.first + w.second.size());
+    if (f->position >= end) return 1;
+    DWORD count = static_cast<DWORD>(std::min<uint64_t>(toRead, end - f->position));
+    char* out = static_cast<char*>(buffer);
+    std::memset(out, 0, count);
+    DWORD old = static_cast<DWORD>(f->oldSize > f->position ? std::min<uint64_t>(count, f->oldSize - f->position) : 0);
+    for (DWORD total = 0; total < old;) {
+        ssize_t n = pread(f->fd, out + total, old - total, static_cast<off_t>(f->position + total));
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return 0;
-        if (n == 0) break;
+        if (n == 0) {
+            count = total;  // it became shorter since it was opened
+            break;
+        }
         total += static_cast<DWORD>(n);
     }
-    if (read) *read = total;
+    // This handle's own writes show through, as they would in place.
+    for (const auto& w : f->writes) {
+        uint64_t from = std::max(w.first, f->position), to = std::min<uint64_t>(w.first + w.second.size(), f->position + count);
+        if (from < to) std::memcpy(out + (from - f->position), w.second.data() + (from - w.first), to - from);
+    }
+    f->position += count;
+    if (read) *read = count;
     return 1;
 }
 
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, void*) {
     if (written) *written = 0;
-    if (file == INVALID_HANDLE_VALUE || !file) return 0;
-    DWORD total = 0;
-    while (total < toWrite) {
-        ssize_t n = ::write(ToFd(file), static_cast<const char*>(buffer) + total, toWrite - total);
-        if (n <= 0) return 0;
-        total += static_cast<DWORD>(n);
+    OpenFile* f = FromHandle(file);
+    if (!f || !f->write) return 0;
+    if (toWrite > 0) {
+        f->writes.emplace_back(f->position, std::string(static_cast<const char*>(buffer), toWrite));
+        f->position += toWrite;
+        f->changed = true;
     }
-    if (written) *written = total;
+    if (written) *written = toWrite;
     return 1;
 }
 
 BOOL CloseHandle(HANDLE object) {
-    if (object == INVALID_HANDLE_VALUE || !object) return 0;
-    return close(ToFd(object)) == 0;
+    OpenFile* f = FromHandle(object);
+    if (!f) return 0;
+    bool ok = true;
+    if (f->write && f->changed) {
+        std::string why;
+        ok = Commit(*f, &why);
+        if (!ok) Report(f->path, why);
+    }
+    if (f->fd >= 0) close(f->fd);
+    *f = OpenFile{};
+    return ok;
 }
