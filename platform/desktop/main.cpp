@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brickplay: cannot make the folder %s (%s); progress will not be saved\n", o.root.c_str(),
                      std::strerror(errno));
     host::SetRootFolder(o.root);
+    // The player sees nothing of a failed save, as on the device; the
+    // person who started the game finds it on stderr.
+    host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "brickplay: %s\n", message.c_str()); });
 
     desktop::StartClock();
     static WCHAR commandLine[] = u"";

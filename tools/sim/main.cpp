@@ -1,12 +1,17 @@
 // brickplay-sim: replays a script on the headless backend and writes a trace.
+#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "host.h"
 #include "sim.h"
 
 namespace {
@@ -20,7 +25,7 @@ const char* const usage =
     "--version prints the name and the version.\n";
 
 int Bad(const std::string& what) {
-    std::cerr << "brickplay-sim: " << what << "\n" << usage;
+    std::cerr << "brickplay-sim: " << Printable(what) << "\n" << usage;
     return 2;
 }
 
@@ -36,17 +41,19 @@ bool ParseLong(const std::string& s, long lo, long hi, long* out) {
     return true;
 }
 
-// UTF-8 to UTF-16 for the OEM string.
+// Well-formed UTF-8 to UTF-16 for the OEM string: no overlong forms (an
+// overlong NUL would cut the text short in the comparison), no encoded
+// surrogates, nothing above U+10FFFF.
 bool Utf16(const std::string& s, std::u16string* out) {
     out->clear();
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp;
+        uint32_t cp, least;
         size_t n;
-        if (c < 0x80) cp = c, n = 1;
-        else if ((c >> 5) == 6) cp = c & 0x1F, n = 2;
-        else if ((c >> 4) == 14) cp = c & 0x0F, n = 3;
-        else if ((c >> 3) == 30) cp = c & 0x07, n = 4;
+        if (c < 0x80) cp = c, n = 1, least = 0;
+        else if ((c >> 5) == 6) cp = c & 0x1F, n = 2, least = 0x80;
+        else if ((c >> 4) == 14) cp = c & 0x0F, n = 3, least = 0x800;
+        else if ((c >> 3) == 30) cp = c & 0x07, n = 4, least = 0x10000;
         else return false;
         if (i + n > s.size()) return false;
         for (size_t k = 1; k < n; ++k) {
@@ -54,6 +61,7 @@ bool Utf16(const std::string& s, std::u16string* out) {
             if ((d >> 6) != 2) return false;
             cp = (cp << 6) | (d & 0x3F);
         }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -65,6 +73,42 @@ bool Utf16(const std::string& s, std::u16string* out) {
     }
     return true;
 }
+
+// Whether files can be made in folder, found the only sure way: by making
+// one (permission bits say nothing for root or a read-only mount).
+bool CanMakeFiles(const std::string& folder, std::string* why) {
+    std::string probe = folder + "/.brickplay-sim-XXXXXX";
+    int fd = mkstemp(probe.data());
+    if (fd < 0) return *why = std::strerror(errno), false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The simulator's own temporary root folder goes when the run ends; the
+// game makes only plain files in it.
+struct TemporaryRoot {
+    std::string path;
+    ~TemporaryRoot() {
+        if (path.empty()) return;
+        if (DIR* d = opendir(path.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string name = e->d_name;
+                if (name != "." && name != "..") unlink((path + "/" + name).c_str());
+            }
+            closedir(d);
+        }
+        rmdir(path.c_str());
+    }
+};
+
+void ReportFailedSave(const std::string& message) { std::cerr << "brickplay-sim: " << Printable(message) << "\n"; }
 
 }  // namespace
 
@@ -103,7 +147,7 @@ int main(int argc, char** argv) {
             rootGiven = true;
         } else if (a == "--oem") {
             std::string text;
-            if (!take(&text) || !Utf16(text, &options.oem)) return Bad("--oem needs a UTF-8 text");
+            if (!take(&text) || !Utf16(text, &options.oem)) return Bad("--oem needs well-formed UTF-8 text");
         } else if (a == "--pitch") {
             std::string v;
             long x, y;
@@ -165,12 +209,33 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Paths that cannot be used are refused before the run, not found out
+    // in the middle of it.
+    std::string why;
+    struct stat st;
+    if (rootGiven) {
+        if (stat(options.root.c_str(), &st) != 0) return Bad("--root " + options.root + ": " + std::strerror(errno));
+        if (!S_ISDIR(st.st_mode)) return Bad("--root " + options.root + ": not a folder");
+        if (!CanMakeFiles(options.root, &why))
+            return Bad("--root " + options.root + ": the progress file cannot be written there (" + why + ")");
+    }
+    for (const auto& shot : options.shots) {
+        const std::string& path = shot.second;
+        std::string folder = FolderOf(path);
+        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Bad("--shot " + path + ": is a folder");
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return Bad("--shot " + path + ": no folder " + folder);
+        if (!CanMakeFiles(folder, &why) || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0))
+            return Bad("--shot " + path + ": cannot be written" + (why.empty() ? "" : " (" + why + ")"));
+    }
+
+    TemporaryRoot temporary;
     if (!rootGiven) {
         const char* tmp = getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brickplay-sim-XXXXXX";
         if (!mkdtemp(pattern.data())) return Bad("cannot make a temporary root folder");
-        options.root = pattern;
-        std::cerr << "brickplay-sim: root folder " << options.root << "\n";
+        options.root = temporary.path = pattern;
+        std::cerr << "brickplay-sim: root folder " << options.root << " (temporary, removed at the end)\n";
     }
 
     std::ofstream eventsFile;
@@ -191,5 +256,18 @@ int main(int argc, char** argv) {
         if (!file) return Bad(tracePath + ": cannot be written");
         trace = &file;
     }
-    return RunSimulation(options, script, trace, events);
+    host::SetFileFailureHook(ReportFailedSave);
+    SimResult result;
+    int code = RunSimulation(options, script, trace, events, &result);
+    host::SetFileFailureHook(nullptr);
+    bool shotsMissed = false;
+    for (const auto& shot : options.shots)
+        if (shot.first > result.frames) {
+            std::cerr << "brickplay-sim: --shot " << shot.first << "=" << Printable(shot.second) << ": the run ended after "
+                      << result.frames << " frames\n";
+            shotsMissed = true;
+        }
+    // A picture asked for and not made is a failure, whatever the game's code.
+    if ((shotsMissed || result.shotsFailed > 0) && code == 0) return 1;
+    return code;
 }

@@ -25,8 +25,28 @@ LPARAM Pack(long long x, long long y) {
 
 }  // namespace
 
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>* out,
                  std::string* error) {
+    // Editors that add one hide it; the first command would read as unknown.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        *error = Printable(name) + ":1: the script starts with a UTF-8 byte-order mark (bytes ef bb bf); save it without one";
+        return false;
+    }
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -39,7 +59,7 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
         auto fail = [&](const std::string& what) {
-            *error = name + ":" + std::to_string(number) + ": " + what;
+            *error = Printable(name) + ":" + std::to_string(number) + ": " + Printable(what);
             return false;
         };
         ScriptCommand c;

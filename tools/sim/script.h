@@ -17,6 +17,10 @@ struct ScriptCommand {
     int line = 0;
 };
 
+// The text with every byte outside printable ASCII written as \xNN, so an
+// error message never sends raw bytes to a terminal.
+std::string Printable(const std::string& text);
+
 // Parses a whole script. On a bad line returns false with
 // "NAME:LINE: what was expected" in error.
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>* out,

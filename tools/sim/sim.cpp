@@ -18,6 +18,7 @@ struct Run {
     size_t next = 0;          // next command to queue
     uint64_t framesLeft = 0;  // frames still to run before queueing more
     uint32_t frame = 0;
+    int shotsFailed = 0;
     bool started = false;
     bool done = false;
 } run;
@@ -80,8 +81,10 @@ void OnFrame(DWORD tick) {
     for (const auto& shot : run.options->shots)
         if (shot.first == run.frame) {
             std::string error;
-            if (!WritePng(shot.second, backBuffer, &error))
-                std::cerr << "brickplay-sim: " << shot.second << ": " << error << "\n";
+            if (!WritePng(shot.second, backBuffer, &error)) {
+                std::cerr << "brickplay-sim: " << Printable(shot.second) << ": " << error << "\n";
+                ++run.shotsFailed;
+            }
         }
     if (run.framesLeft > 0 && --run.framesLeft == 0) QueueUntilFrames();
 }
@@ -89,7 +92,7 @@ void OnFrame(DWORD tick) {
 }  // namespace
 
 int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
-                  std::ostream* events) {
+                  std::ostream* events, SimResult* result) {
     host::Reset();
     ResetGameVariables();
     host::SetRootFolder(options.root);
@@ -105,11 +108,12 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     run.listener.Start();
     host::SetPollHook(OnPoll);
     host::SetFrameHook(OnFrame);
-    int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
+    int code = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
     host::SetPollHook(nullptr);
     host::SetFrameHook(nullptr);
     displayHashOf = nullptr;
     if (trace) trace->flush();
     if (events) events->flush();
-    return result;
+    if (result) *result = {run.frame, run.shotsFailed};
+    return code;
 }

@@ -18,12 +18,18 @@ struct SimOptions {
     std::vector<std::pair<uint32_t, std::string>> shots;  // frame, PNG path
 };
 
+// What a run did besides its exit code.
+struct SimResult {
+    uint32_t frames = 0;   // frames finished
+    int shotsFailed = 0;   // shots whose PNG could not be written
+};
+
 // Runs the script from a fresh process state and returns WinMain's result.
-// trace may be null. Shots that cannot be written are reported on stderr.
+// trace, events and result may be null. Shots that cannot be written are reported on stderr.
 // events, when given, gets a line "FRAME NAME" for every sound event a
 // frame makes (the hosts' listener of sound/listener.h).
 int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
-                  std::ostream* events = nullptr);
+                  std::ostream* events = nullptr, SimResult* result = nullptr);
 
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
