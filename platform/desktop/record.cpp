@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -47,17 +45,15 @@ void StartRecording() {
     const std::string& path = CurrentOptions().record;
     if (path.empty() || out) return;
     // The replay starts from the progress file as the game first finds it.
-    std::string progress = host::RootFolder() + "/dazED.dat";
-    std::ifstream in(progress, std::ios::binary);
     std::string bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bool exists = SessionScript::ReadProgress(&bytes);
     out = std::fopen(path.c_str(), "w");
     if (!out) {
         Fail("cannot write the recording " + path + " (" + std::strerror(errno) + ")");
         return;
     }
     script = std::make_unique<SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
-    Write(SessionScript::Header(static_cast<bool>(in), bytes));
+    Write(SessionScript::Header(exists, bytes));
     host::SetDispatchHook(OnDispatch);
     host::SetFrameHook(OnFrame);
 }

@@ -15,6 +15,23 @@ class SessionScript {
 public:
     explicit SessionScript(int16_t vkA) : vkA_(vkA) {}
 
+    // The progress file's bytes as the game's own load reads them, through
+    // the same file service: what it refuses (a link, a FIFO, a folder, a
+    // file it cannot open for writing) counts as no file, and only the first
+    // 200 bytes, all the game ever reads, are kept. False when there is none.
+    static bool ReadProgress(std::string* bytes) {
+        bytes->clear();
+        HANDLE f = CreateFileW(u"\\dazED.dat", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, nullptr);
+        if (f == INVALID_HANDLE_VALUE) return false;
+        char buffer[200];
+        DWORD read = 0;
+        bool ok = ReadFile(f, buffer, sizeof buffer, &read, nullptr);
+        CloseHandle(f);
+        if (ok) bytes->assign(buffer, read);
+        return ok;
+    }
+
     // The opening comments: how to replay, and the progress file's bytes as
     // they were before the game touched it (the replay must start from them).
     static std::string Header(bool progressExists, const std::string& progressBytes) {
@@ -37,6 +54,10 @@ public:
         return TakeFrames() + line + "\n";
     }
 
+    // The most frames one line holds: a longer idle stretch is written as
+    // several lines, well inside what the simulator takes (10,000,000).
+    static constexpr uint64_t maxFramesPerLine = 1000000;
+
     // A frame has finished; frames without messages between them merge.
     void Frame() { ++frames_; }
 
@@ -45,8 +66,9 @@ public:
 
 private:
     std::string TakeFrames() {
-        if (frames_ == 0) return std::string();
-        std::string s = "frames " + std::to_string(frames_) + "\n";
+        std::string s;
+        for (; frames_ > maxFramesPerLine; frames_ -= maxFramesPerLine) s += "frames " + std::to_string(maxFramesPerLine) + "\n";
+        if (frames_ > 0) s += "frames " + std::to_string(frames_) + "\n";
         frames_ = 0;
         return s;
     }
@@ -78,7 +100,7 @@ private:
     }
 
     int16_t vkA_;
-    uint32_t frames_ = 0;
+    uint64_t frames_ = 0;
 };
 
 }  // namespace desktop
