@@ -3,6 +3,8 @@
 # once as built for players and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, failing on any report. The second build leaves
 # out the AVX2 loops, so the baseline loops of the blitter are tested too.
+# Then each fuzz harness runs for 20 seconds (sh scripts/fuzz.sh SECONDS
+# runs them longer).
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
@@ -16,4 +18,6 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRICKPLAY_WERROR=ON -DBR
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs")
+
+sh scripts/fuzz.sh 20
 echo "test.sh: all tests passed"
