@@ -13,17 +13,39 @@ mkdir -m 700 "$tmp/run"
 run --help; rc=$?
 [ $rc -eq 0 ] || fail "--help gave $rc"
 grep -q -- "--scale N" "$tmp/out" || fail "--help shows no usage"
+for text in "--device-speed on|off" "--no-autopause" "Left, Right" "P, Pause" "gamepad" "B: launch"; do
+  grep -qF -- "$text" "$tmp/out" || fail "--help does not mention '$text'"
+done
+! grep -qi "drag" "$tmp/out" || fail "--help says drag, where moving the mouse steers"
 
-for bad in "--bogus" "--scale" "--scale 0" "--scale x" "--root" "--record" "--fullscreen=1" "extra"; do
+for bad in "--bogus" "--scale" "--scale 0" "--scale x" "--root" "--record" "--fullscreen=1" "extra" \
+           "--device-speed" "--device-speed fast" "--no-autopause=1"; do
   # shellcheck disable=SC2086
   run $bad; rc=$?
   [ $rc -eq 2 ] || fail "'$bad' gave $rc, not 2"
   head -n 1 "$tmp/err" | grep -q "^brickplay: " || fail "'$bad' gave no message: $(cat "$tmp/err")"
 done
 
-run; rc=$?
-[ $rc -ne 0 ] || fail "no display gave exit 0"
-[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "not one line: $(cat "$tmp/err")"
-grep -q "display" "$tmp/err" || fail "the line does not say display: $(cat "$tmp/err")"
+# Each way of finding no display is one accurate line on stderr and exit 1.
+# A display number that no X server uses:
+n=4093; while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+check_failure() {  # WANTED-TEXT [-u NAME] [NAME=VALUE]...
+  want=$1; shift
+  unset_name=NOTHING_TO_UNSET
+  if [ "${1:-}" = "-u" ]; then unset_name=$2; shift 2; fi
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= XDG_RUNTIME_DIR="$tmp/run" XDG_DATA_HOME="$tmp/data" \
+    LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp" "$@" \
+    sh -c 'unset "$1"; shift; exec "$@"' - "$unset_name" "$game" >"$tmp/out" 2>"$tmp/err"; rc=$?
+  [ $rc -eq 1 ] || fail "$*: exit $rc, not 1"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$*: not one line: $(cat "$tmp/err")"
+  grep -qF "brickplay: $want" "$tmp/err" || fail "$*: '$(cat "$tmp/err")' does not say '$want'"
+}
+check_failure "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set"
+check_failure "cannot reach the X server of DISPLAY=:$n" DISPLAY=":$n"
+check_failure "cannot reach the X server of DISPLAY=:$n" -u XDG_RUNTIME_DIR DISPLAY=":$n"
+check_failure "cannot reach the X server of DISPLAY=:$n" SDL_VIDEODRIVER=x11 DISPLAY=":$n"
+check_failure "no display to open the window on: WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR" -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-x
+check_failure "cannot reach the Wayland compositor of WAYLAND_DISPLAY=wayland-x" WAYLAND_DISPLAY=wayland-x
+check_failure "no usable video driver: SDL_VIDEODRIVER=nosuch cannot be used" SDL_VIDEODRIVER=nosuch DISPLAY=":$n"
 [ -d "$tmp/data/brickplay" ] || fail "the root folder was not made"
 echo "ok no display"

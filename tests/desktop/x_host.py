@@ -300,7 +300,8 @@ def scenario_gamepad(a, x, tmp, env):
     """A virtual gamepad, plugged in while the game runs: the stick moves a
     cursor from the stylus, A taps there (START), B launches, Start pauses;
     unplugged and plugged in again, the d-pad steers. The host draws the
-    cursor; the display memory never has it."""
+    cursor; the display memory never has it. With the keyboard and P in the
+    same session, the recording of it all replays frame for frame."""
     pad = os.path.join(tmp, "pad")
     open(pad, "w").close()
     env = dict(env, BRICKPLAY_TEST_PAD=pad)
@@ -361,9 +362,56 @@ def scenario_gamepad(a, x, tmp, env):
     time.sleep(0.3)
     send("button 14 0")
     s.wait_frame("the d-pad steering after plugging in again", lambda f: f["stylusMoveX"] > before, since=n)
+    # The keyboard and P in the same session: one recording of all of it.
+    n = s.count()
+    s.key("Left", 0.2)
+    s.wait_frame("the keys steering", lambda f: f["stylusMoveY"] == 237, since=n)
+    s.key("p", 0.05)
+    time.sleep(0.2)
+    n = s.count()
+    time.sleep(0.3)
+    check(s.count() == n, "frames ran while paused")
+    s.key("p", 0.05)
+    s.game.wait_for("the pause ended", lambda: s.count() > n + 5)
     text = s.end_and_replay()
     check("tap %d %d" % (cx, cy - 20) in text, "A's tap at the cursor was not recorded:\n" + text)
     check("buttona down" in text, "B was not recorded as button A")
+
+
+def scenario_window(a, x, tmp, env):
+    """A scale too large for the screen is lowered with one line on stderr;
+    the window has the art generator's icon and a minimum size of one whole
+    scale; the mouse cursor hides over it after a second at rest."""
+    game = Game(x, a.game, ["--scale", "3", "--root", os.path.join(tmp, "root")], env)
+    check(game.geometry()[2:] == (480, 640), "window is %dx%d, not 480x640" % game.geometry()[2:])
+    lines = game.stderr().splitlines()
+    check(lines == ["brickplay: --scale 3 does not fit the screen (1024 x 768 usable); using --scale 2"],
+          "stderr is not the one line about the scale: %r" % lines)
+
+    icon = x.tool("xprop", "-notype", "-id", game.wid, "32c", "_NET_WM_ICON").split("=", 1)[1].split(",")
+    icon = [int(v) for v in icon]
+    png = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icons", "brickplay-64.png")
+    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], capture_output=True, timeout=TIMEOUT).stdout
+    want = [64, 64] + [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
+    check(icon == want, "the window's icon is not brickplay-64.png (%d values, %r...)" % (len(icon), icon[:4]))
+
+    def cursor():
+        return x.tool(a.xcursor).strip()
+    game.move(120, 160)
+    check(cursor() == "shown", "no cursor while the mouse moves")
+    game.wait_for("the cursor hidden after a second at rest", lambda: cursor() == "hidden", timeout=3)
+    game.move(130, 170)
+    game.wait_for("the cursor back when the mouse moves", lambda: cursor() == "shown", timeout=2)
+    hints = x.tool("xprop", "-id", game.wid, "WM_NORMAL_HINTS")
+    check("program specified minimum size: 240 by 320" in hints, "no minimum size of 240 x 320:\n" + hints)
+    x.tool("xdotool", "windowsize", game.wid, "200", "150")
+    time.sleep(0.3)
+    w, h = game.geometry()[2:]
+    check(w >= 240 and h >= 320, "the window shrank to %dx%d" % (w, h))
+
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, err))
 
 
 SCENARIOS = {
@@ -371,6 +419,7 @@ SCENARIOS = {
     "pause": scenario_pause,
     "keys": scenario_keys,
     "gamepad": scenario_gamepad,
+    "window": scenario_window,
 }
 
 
