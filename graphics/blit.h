@@ -6,7 +6,9 @@
 #include "atlas.h"
 
 // Copies a width x height rectangle from source (sx, sy) to destination (x, y),
-// clipped to the destination; source pixels of value 0 are skipped.
+// clipped to the destination; source pixels of value 0 are skipped. The
+// source is trusted to hold the rectangle: sourceHeight completes the
+// routine's twelve arguments but is not consulted.
 void BlitTransparent(uint16_t* destination, int x, int y, int width, int height, int destinationWidth,
                      int destinationHeight, const uint16_t* source, int sourceX, int sourceY, int sourceWidth,
                      int sourceHeight);

@@ -48,7 +48,7 @@ void SetWindowCreationFails(bool fails);
 
 // Hides a resource from FindResourceW (a missing-resource test), or shows it again.
 void HideResource(int id, bool hidden);
-// Replaces a resource's bytes (a damaged-bitmap test); empty restores the original.
+// Replaces a resource's bytes (a damaged-bitmap test); empty restores the embedded ones.
 void OverrideResource(int id, const std::string& bytes);
 
 // The OEM information string that SystemParametersInfoW reports.

@@ -2,9 +2,8 @@
 //
 // This is the only platform header the game includes. Every call is spelt as
 // the handheld spells it and declared once, with who calls it. Each host has
-// its own backend behind it (platform/headless, platform/desktop,
-// platform/browser); the services every backend shares live in
-// platform/common.
+// its own backend behind it, a folder of platform/ (headless/, desktop/);
+// the services every backend shares live in platform/common.
 #pragma once
 
 #include <cstddef>
@@ -110,7 +109,6 @@ static_assert(sizeof(GXKeyList) == 96, "GXKeyList is 96 bytes");
 
 // ---------------------------------------------------------------- constants
 
-constexpr UINT WM_NULL = 0;
 constexpr UINT WM_CREATE = 1;
 constexpr UINT WM_DESTROY = 2;
 constexpr UINT WM_ACTIVATE = 6;
@@ -123,11 +121,8 @@ constexpr UINT WM_KEYUP = 257;
 constexpr UINT WM_CHAR = 258;
 constexpr UINT WM_MOUSEMOVE = 512;
 constexpr UINT WM_LBUTTONDOWN = 513;
-constexpr UINT WM_LBUTTONUP = 514;
-constexpr UINT WM_APP = 0x8000;
 
 constexpr UINT WA_INACTIVE = 0;
-constexpr UINT PM_NOREMOVE = 0;
 constexpr UINT PM_REMOVE = 1;
 
 constexpr UINT CS_VREDRAW = 1;
@@ -138,8 +133,6 @@ constexpr int SW_SHOW = 5;
 
 constexpr UINT SPI_GETOEMINFO = 258;
 
-constexpr int VK_RETURN = 0x0D;
-constexpr int VK_SPACE = 0x20;
 constexpr int VK_LEFT = 37;
 constexpr int VK_UP = 38;
 constexpr int VK_RIGHT = 39;

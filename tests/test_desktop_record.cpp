@@ -3,7 +3,6 @@
 // by the simulator, must give the same trace except the clock.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,18 +79,12 @@ std::string Record(const std::vector<Input>& input, const std::string& progress,
 }
 
 std::vector<std::string> Replay(const std::string& text, const std::string& progress) {
-    std::vector<ScriptCommand> commands;
-    std::string error;
-    EXPECT_TRUE(ParseScript(text, "recording", &commands, &error)) << error;
     SimOptions options;
     options.root = TempFolder();
     if (!progress.empty()) WriteFileBytes(options.root + "/dazED.dat", progress);
-    std::ostringstream out;
-    EXPECT_EQ(RunSimulation(options, commands, &out), 0);
-    std::vector<std::string> lines;
-    std::istringstream in(out.str());
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
+    SimRun run = RunScriptText(text, "recording", options);
+    EXPECT_EQ(run.exitCode, 0);
+    return run.frames;
 }
 
 TEST(DesktopRecord, SessionReplaysFrameForFrame) {

@@ -1,8 +1,6 @@
 // Whole games in the simulator: the flow across frames, read from the trace.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,23 +13,14 @@ namespace {
 int Int(const std::string& line, const std::string& key) { return std::stoi(TraceValue(line, key)); }
 
 // Runs a script of tests/scripts with the given root; one trace line a frame
-// (index 0 is frame 1).
+// (index 0 is frame 1). The golden traces hold the hashes.
 std::vector<std::string> RunScript(const std::string& name, const std::string& root) {
-    std::ifstream in(std::string(BRICKPLAY_SOURCE_DIR) + "/tests/scripts/" + name);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<ScriptCommand> script;
-    std::string error;
-    EXPECT_TRUE(ParseScript(text.str(), name, &script, &error)) << error;
     SimOptions options;
     options.root = root;
     options.hashes = false;
-    std::ostringstream trace;
-    EXPECT_EQ(RunSimulation(options, script, &trace), 0);
-    std::vector<std::string> lines;
-    std::istringstream split(trace.str());
-    for (std::string line; std::getline(split, line);) lines.push_back(line);
-    return lines;
+    SimRun run = RunScriptFile(name, options);
+    EXPECT_EQ(run.exitCode, 0) << name;
+    return run.frames;
 }
 
 }  // namespace

@@ -13,9 +13,14 @@ protected:
         BuildPaddleRects();  // paddle segments at y 254..260, far below the top rows
     }
 
+    // All four brick probes far away from every cell and the paddle.
+    static void ParkProbes() {
+        for (RECT& probe : ballProbe) SetRect(&probe, 1000, 1000, 1001, 1001);
+    }
+
     // Only probe p lies in cell 0 (x 3..31, y 3..17); the others are far away.
     static void OnlyProbeInCellZero(int p) {
-        for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+        ParkProbes();
         SetRect(&ballProbe[p], 10, 10, 11, 11);
     }
 };
@@ -136,7 +141,7 @@ TEST_F(BrickTest, HardBricksShareOneContactCount) {
         EXPECT_EQ(ballDirY, -1.0) << "contact " << contact;
     }
     // Any later contact with another hard brick breaks it at once.
-    for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+    ParkProbes();
     SetRect(&ballProbe[3], 210, 10, 211, 13);  // cell 7: x 206..234
     ballDirX = 1.0;
     ballDirY = -1.0;
@@ -153,7 +158,7 @@ TEST_F(BrickTest, ThroughBallBreaksColouredWithoutTurningButHardStillTurns) {
     bricks[0] = 2;
     bricks[1] = 7;  // x 32..60
     hardBrickHits = 20;
-    for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+    ParkProbes();
     SetRect(&ballProbe[0], 10, 10, 11, 11);  // in the coloured brick
     SetRect(&ballProbe[3], 40, 10, 41, 13);  // in the hard brick
     ballDirX = 1.0;
@@ -174,7 +179,7 @@ TEST_F(BrickTest, DescendingColouredBrickCrushesThePaddleAHardOneNever) {
     paddleX = 120;
     BuildPaddleRects();
     for (int value : {3, 7}) {
-        for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+        ParkProbes();
         bricks[4] = value;
         wallOffset = 236.0;
         wallSpeed = 0.5;
@@ -200,7 +205,7 @@ TEST_F(BrickTest, ABrickBrokenOverThePaddleStillCrushesIt) {
         bricks[4] = 3;
         wallOffset = 240.0;
         ballMode = mode;
-        for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+        ParkProbes();
         SetRect(&ballProbe[0], 140, 250, 141, 251);
         if (mode == 0)
             CollideColouredBricks();
@@ -244,7 +249,7 @@ TEST_F(BrickTest, WallOffsetIsTruncatedForDrawingAndCollision) {
     } cases[] = {{3, 13, true}, {31, 27, true}, {2, 20, false}, {32, 20, false}, {10, 12, false}, {10, 28, false}};
     for (const Case& c : cases) {
         bricks[0] = 1;
-        for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+        ParkProbes();
         SetRect(&ballProbe[1], c.x, c.y, c.x + 1, c.y + 1);
         CollideColouredBricks();
         EXPECT_EQ(bricks[0] == 0, c.hit) << c.x << "," << c.y;
@@ -286,7 +291,7 @@ TEST_F(BrickTest, PaddleTestGivesWhatEightIntersectionsPerBrickGive) {
                     paddleX = x;
                     BuildPaddleRects();
                     wallOffset = offset + 0.5;
-                    for (int i = 0; i < 4; ++i) SetRect(&ballProbe[i], 1000, 1000, 1001, 1001);
+                    ParkProbes();
                     if (probeHits) SetRect(&ballProbe[3], 130, int(150 + wallOffset), 131, int(151 + wallOffset));  // in cell 76
                     paddleCrushed = 0;
                     CollideThroughBricks();

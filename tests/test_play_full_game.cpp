@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,24 +79,9 @@ void Ints5(const std::string& text, int* out) {
 
 std::vector<Frame> ReplayFullGame() {
     std::vector<Frame> frames;
-    std::string text = ReadFileBytes(scriptPath);
-    if (text.empty()) {
-        ADD_FAILURE() << scriptPath << " is missing";
-        return frames;
-    }
-    std::vector<ScriptCommand> commands;
-    std::string error;
-    if (!ParseScript(text, "play_full_game.sim", &commands, &error)) {
-        ADD_FAILURE() << error;
-        return frames;
-    }
-    std::ostringstream trace;
     SimOptions options;
-    options.root = TempFolder();
-    options.hashes = false;
-    RunSimulation(options, commands, &trace);
-    std::istringstream lines(trace.str());
-    for (std::string line; std::getline(lines, line);) {
+    options.hashes = false;  // the golden trace holds them
+    for (const std::string& line : RunScriptFile("play_full_game.sim", options).frames) {
         Frame f{};
         f.state = std::stoi(TraceValue(line, "gameState"));
         f.stageCode = std::stoi(TraceValue(line, "stageCode"));

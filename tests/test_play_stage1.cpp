@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,20 +40,9 @@ TEST(PlayStage1, DISABLED_GenerateScript) {
 // ---- the replay
 
 TEST(PlayStage1, ReplayedScriptClearsStageOne) {
-    std::string text = ReadFileBytes(scriptPath);
-    ASSERT_FALSE(text.empty()) << scriptPath;
-    std::vector<ScriptCommand> commands;
-    std::string error;
-    ASSERT_TRUE(ParseScript(text, "play_stage1_clear.sim", &commands, &error)) << error;
-    std::ostringstream trace;
     SimOptions options;
-    options.root = TempFolder();
-    options.hashes = false;
-    RunSimulation(options, commands, &trace);
-
-    std::istringstream lines(trace.str());
-    std::vector<std::string> frames;
-    for (std::string line; std::getline(lines, line);) frames.push_back(line);
+    options.hashes = false;  // the golden trace holds them
+    std::vector<std::string> frames = RunScriptFile("play_stage1_clear.sim", options).frames;
     ASSERT_FALSE(frames.empty());
 
     size_t firstPlay = 0, clear = 0, nextPlay = 0;

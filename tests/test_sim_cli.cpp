@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <sstream>
 #include <vector>
 
 #include "support.h"

@@ -4,7 +4,6 @@
 #include <png.h>
 
 #include <cstring>
-#include <sstream>
 #include <vector>
 
 #include "flow/game.h"
@@ -21,13 +20,9 @@ std::vector<ScriptCommand> Parse(const std::string& text) {
 }
 
 std::vector<std::string> RunScript(const std::string& script, SimOptions options = {}) {
-    if (options.root.empty()) options.root = TempFolder();
-    std::ostringstream trace;
-    EXPECT_EQ(RunSimulation(options, Parse(script), &trace), 0);
-    std::vector<std::string> lines;
-    std::istringstream in(trace.str());
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
+    SimRun run = RunScriptText(script, "t.sim", options);
+    EXPECT_EQ(run.exitCode, 0);
+    return run.frames;
 }
 
 std::string Hex(uint64_t h) {
