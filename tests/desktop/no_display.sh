@@ -7,7 +7,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 run() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= XDG_RUNTIME_DIR="$tmp/run" XDG_DATA_HOME="$tmp/data" \
-  LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp" "$game" "$@" >"$tmp/out" 2>"$tmp/err"; }
+  LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp":print_suppressions=0 "$game" "$@" >"$tmp/out" 2>"$tmp/err"; }
 mkdir -m 700 "$tmp/run"
 
 run --help; rc=$?

@@ -435,7 +435,7 @@ def main():
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
     supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp + ":print_suppressions=0").lstrip(":")
     x = None
     try:
         x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)

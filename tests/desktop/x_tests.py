@@ -392,7 +392,7 @@ def main():
     env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
     # Under the sanitizers: what SDL's libraries keep until exit is no leak of ours.
     supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp + ":print_suppressions=0").lstrip(":")
     x = None
     try:
         x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
