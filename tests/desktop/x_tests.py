@@ -16,6 +16,7 @@ import json
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -302,6 +303,23 @@ def scenario_exit(a, x, tmp, env):
     check(data == "51 0".encode("utf-16-le"), "progress file holds %r" % data)
 
 
+def scenario_fifo(a, x, tmp, env):
+    """A FIFO where the progress file goes: the title runs, EXIT still ends the
+    game with 0 (its save neither blocks nor writes), and stderr says so once."""
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    path = os.path.join(root, "dazED.dat")
+    os.mkfifo(path)
+    game = Game(x, a.game, ["--root", root], env)
+    settled(game)
+    game.click(100, 268)  # EXIT: client (100, 248)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "EXIT gave %d: %s" % (rc, err))
+    said = "brickplay: cannot save the progress file %s: it is not a plain file\n" % path
+    check(err.count(said) == 1, "stderr does not say %r once: %r" % (said, err))
+    check(stat.S_ISFIFO(os.lstat(path).st_mode), "the FIFO was replaced")
+
+
 def scenario_replay(a, x, tmp, env):
     """A session recorded through the real window replays frame for frame:
     the live trace and the simulator's are the same but for the clock."""
@@ -372,6 +390,7 @@ SCENARIOS = {
     "play": scenario_play,
     "exit": scenario_exit,
     "replay": scenario_replay,
+    "fifo": scenario_fifo,
     "instance": scenario_instance,
 }
 
