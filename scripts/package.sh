@@ -2,17 +2,19 @@
 # Builds the Debian package build-package/brickplay_VERSION_ARCH.deb with
 # CPack: the game as players get it (RelWithDebInfo, stripped), with Debian's
 # hardening flags, its dependencies found by dpkg-shlibdeps. Arguments go to
-# CMake, e.g. -DBRICKPLAY_SCREENSHOT_URL=... (dist/CMakeLists.txt).
+# CMake, e.g. -DBRICKPLAY_SCREENSHOT_URL=... (dist/CMakeLists.txt);
+# BRICKPLAY_PACKAGE_DIR names another build folder (the tests use one).
 # Install it with: sudo apt install ./build-package/brickplay_*.deb
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
+dir=${BRICKPLAY_PACKAGE_DIR:-build-package}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=OFF \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=OFF \
   -DBRICKPLAY_TESTS=OFF -DBRICKPLAY_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@" >/dev/null
-cmake --build build-package -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
-rm -f build-package/brickplay_*.deb
-(cd build-package && cpack -G DEB)
-ls build-package/brickplay_*.deb
+cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
+rm -f "$dir"/brickplay_*.deb
+(cd "$dir" && cpack -G DEB)
+ls "$dir"/brickplay_*.deb

@@ -1,11 +1,11 @@
 #!/bin/sh
-# The Debian package CPack makes of this build: its fields and dependencies,
-# its files, lintian without errors or warnings, the unpacked simulator
-# running a short game, and an install and purge in a dpkg database of its
-# own, which leaves nothing behind.
-# Usage: deb.sh BUILD SOURCE VERSION APP_ID
+# The Debian package as sh scripts/package.sh makes it (in a build folder of
+# its own): its fields and dependencies, its files, lintian without errors or
+# warnings, the unpacked simulator running a short game, and an install and
+# purge in a dpkg database of its own, which leaves nothing behind.
+# Usage: deb.sh SOURCE VERSION APP_ID
 set -u
-build=$1 source=$2 version=$3 appid=$4
+source=$1 version=$2 appid=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -15,9 +15,11 @@ need dpkg-shlibdeps
 need lintian
 [ "$(id -u)" -eq 0 ] || need fakeroot
 
-(cd "$build" && cpack -G DEB -B "$tmp/cpack") >"$tmp/log" 2>&1 || fail "cpack: $(cat "$tmp/log")"
-deb=$tmp/cpack/brickplay_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $deb: $(ls "$tmp/cpack")"
+build=$tmp/build
+BRICKPLAY_PACKAGE_DIR=$build sh "$source/scripts/package.sh" >"$tmp/log" 2>&1 ||
+  fail "scripts/package.sh: $(tail -n 30 "$tmp/log")"
+deb=$build/brickplay_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb: $(tail -n 5 "$tmp/log")"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = brickplay ] || fail "Package: $(field Package)"
