@@ -1,8 +1,9 @@
 #!/bin/sh
 # cmake --install into a fresh prefix: every file in its GNUInstallDirs place,
 # the icons the art generator drew, a valid desktop entry, valid AppStream
-# metadata (also in the form with screenshots), clean man pages that name
-# every option --help lists, and --version giving the project's version.
+# metadata (also in the form with screenshots) that launches the desktop
+# entry, clean man pages that name every option --help lists, and --version
+# giving the project's version.
 # Usage: install.sh BUILD SOURCE VERSION APP_ID BINDIR DATADIR MANDIR
 set -u
 build=$1 source=$2 version=$3 appid=$4 bindir=$5 datadir=$6 mandir=$7
@@ -41,6 +42,8 @@ desktop-file-validate "$prefix/$datadir/applications/brickplay.desktop" >"$tmp/o
 [ $? -eq 0 ] && [ ! -s "$tmp/out" ] || fail "desktop-file-validate: $(cat "$tmp/out")"
 appstreamcli validate --no-net "$prefix/$datadir/metainfo/$appid.metainfo.xml" >"$tmp/out" 2>&1 ||
   fail "appstreamcli validate: $(cat "$tmp/out")"
+# the whole tree: the metadata's launchable is the installed desktop entry
+appstreamcli validate-tree --no-net "$prefix" >"$tmp/out" 2>&1 || fail "appstreamcli validate-tree: $(cat "$tmp/out")"
 grep -q "<release version=\"$version\"" "$prefix/$datadir/metainfo/$appid.metainfo.xml" ||
   fail "the AppStream release is not $version"
 
