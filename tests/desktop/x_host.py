@@ -118,14 +118,14 @@ class Session:
         return text
 
 
-def frame_rate(frames, interval):
-    """Frames a second of the frames at that interval, from their ticks (the
-    game's millisecond clock): the longest run of them, at least MEASURE_S long."""
-    run = [f for f in frames if f["frameInterval"] == interval]
-    check(len(run) > 1, "no frames at interval %d" % interval)
-    span = run[-1]["tick"] - run[0]["tick"]
-    check(span >= MEASURE_S * 1000 * 0.9, "only %d ms of frames at interval %d" % (span, interval))
-    return (len(run) - 1) * 1000.0 / span
+def frame_rate(frames):
+    """Frames a second over a stretch of frames, from their ticks (the
+    game's millisecond clock, which runs with the host's while not paused)."""
+    span = frames[-1]["tick"] - frames[0]["tick"]
+    check(span >= MEASURE_S * 1000 * 0.9, "only %d ms of frames" % span)
+    gaps = collections.Counter(b["tick"] - f["tick"] for f, b in zip(frames, frames[1:]))
+    print("  ms between frame starts (and how often): %s" % sorted(gaps.items()))
+    return (len(frames) - 1) * 1000.0 / span
 
 
 def usage(pid):
@@ -142,14 +142,18 @@ def usage(pid):
     return cpu, switches
 
 
-def measure(game, what):
-    """Runs MEASURE_S seconds; prints CPU time and wake-ups a second."""
-    cpu0, sw0 = usage(game.proc.pid)
+def measure(s, what):
+    """MEASURE_S seconds of the session left alone; prints CPU time and
+    wake-ups a second; the frames that ran meanwhile."""
+    first = s.last()["frame"]
+    cpu0, sw0 = usage(s.game.proc.pid)
     t0 = time.monotonic()
     time.sleep(MEASURE_S)
-    cpu1, sw1 = usage(game.proc.pid)
+    cpu1, sw1 = usage(s.game.proc.pid)
     dt = time.monotonic() - t0
+    last = s.last()["frame"]
     print("%s: CPU %.1f ms a second, %.0f wake-ups a second" % (what, (cpu1 - cpu0) * 1000 / dt, (sw1 - sw0) / dt))
+    return s.frames()[first - 1:last]
 
 
 # ---------------------------------------------------------------- scenarios
@@ -160,17 +164,14 @@ def scenario_speed(a, x, tmp, env):
     --device-speed off, as fast as the game's own pacing allows."""
     s = Session(a, x, tmp, env)
     s.wait_frame("the title", lambda f: f["gameState"] == -1)
-    measure(s.game, "title (Easy pacing)")
+    title = measure(s, "title (Easy pacing)")
     s.to_play(hard=True)
-    measure(s.game, "play on Hard, ball held")
+    hard = measure(s, "play on Hard, ball held")
     s.end_and_replay()
-    frames = s.frames()
-    easy, hard = frame_rate(frames, 25), frame_rate(frames, 0)
+    check(all(f["frameInterval"] == 25 for f in title) and all(f["frameInterval"] == 0 for f in hard),
+          "the measured frames are not all of one difficulty")
+    easy, hard = frame_rate(title), frame_rate(hard)
     print("Easy %.2f frames a second, Hard %.2f" % (easy, hard))
-    for interval in (25, 0):
-        run = [f for f in frames if f["frameInterval"] == interval]
-        gaps = collections.Counter(b["tick"] - f["tick"] for f, b in zip(run, run[1:]))
-        print("interval %d: ms between frame starts (and how often) %s" % (interval, sorted(gaps.items())))
     check(38 <= easy <= 39, "Easy runs at %.2f frames a second, not 38 to 39" % easy)
     check(abs(hard - 125) <= 12.5, "Hard runs at %.2f frames a second, not 125 +-10 %%" % hard)
 
