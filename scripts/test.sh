@@ -10,7 +10,11 @@ cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON
+# The browser game, tested in Chromium in the first build only.
+sh scripts/web.sh --build-only
+sh tests/browser/setup.sh
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON -DBRICKPLAY_BROWSER_TESTS=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 

@@ -2,6 +2,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,19 @@ struct Writer {
     void Double(const char* k, double v) {
         Key(k);
         char buf[32];
+#ifdef __EMSCRIPTEN__
+        // That C++ library has no floating-point to_chars: the fewest digits
+        // that read back to the same double, which is what to_chars gives.
+        int n = 0;
+        for (int digits = 1; digits <= 17; ++digits) {
+            n = std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+            if (std::strtod(buf, nullptr) == v) break;
+        }
+        s.append(buf, static_cast<size_t>(n));
+#else
         auto r = std::to_chars(buf, buf + sizeof buf, v);
         s.append(buf, r.ptr);
+#endif
     }
     void Str(const char* k, const std::string& v) {
         Key(k);

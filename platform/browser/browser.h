@@ -1,0 +1,64 @@
+// What the browser backend's files share among themselves. Only files in
+// this folder include it; it is the one place emscripten meets the platform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pacer.h"
+#include "platform.h"
+
+namespace browser {
+
+constexpr int displayWidth = 240;
+constexpr int displayHeight = 320;
+// The device's client area starts 20 pixels below the top of the display.
+constexpr int clientTop = 20;
+// The device's folder, in the page's in-memory file system.
+inline const char* const rootFolder = "/device";
+
+// ---- clock.cpp: the virtual clock and the waits for animation frames
+Pacer& Clock();
+
+// ---- display.cpp: the frame and the canvas
+// Puts the last finished frame on the canvas, if it has not been shown yet.
+void ShowFrame();
+
+// ---- input.cpp: the page's input, released into the queue on time
+// Moves the input that arrived by the clock's current millisecond into the
+// message queue, in order.
+void ReleaseInput();
+
+// ---- storage.cpp: the progress file kept in the page's localStorage
+// Puts the stored progress file into the device's folder; what was found.
+struct StartingProgress {
+    bool exists = false;
+    std::string bytes;
+};
+StartingProgress LoadStoredProgress();
+// Stores the progress file when it has changed since it was last stored.
+void StoreProgress();
+
+// ---- record.cpp: the session as a brickplay-sim script, and the test trace
+void StartRecording(const StartingProgress& progress);
+
+}  // namespace browser
+
+// ---- library.js: the page
+extern "C" {
+// Waits (through asyncify) for the page's next animation frame; its time in
+// milliseconds since the start.
+uint32_t brickplay_wait_frame();
+// The canvas gets the 240 x 320 RGBA pixels at rgba.
+void brickplay_show(const uint8_t* rgba);
+// The stored progress bytes: their count, -1 when none are stored, -2 when
+// the page has no storage.
+int brickplay_storage_read(uint8_t* buffer, int capacity);
+// 1 when stored, 0 when the storage refused (full, unavailable).
+int brickplay_storage_write(const uint8_t* bytes, int size);
+// 1 when the page's address asks for the named feature (?trace).
+int brickplay_page_flag(const char* name);
+void brickplay_trace_line(const char* line);
+// The game has ended with this exit code.
+void brickplay_ended(int code);
+}

@@ -1,0 +1,100 @@
+// The Game API in the page: a 240 x 320 RGB565 frame in memory; the last
+// finished frame goes to the 240 x 320 canvas as RGBA once per animation
+// frame (the page scales the canvas, pixelated, by a whole number).
+#include <cstring>
+
+#include "../common/backend.h"
+#include "browser.h"
+#include "host.h"
+
+namespace {
+
+uint16_t frame[browser::displayWidth * browser::displayHeight];
+uint32_t rgba[browser::displayWidth * browser::displayHeight];  // R, G, B, A in memory order
+bool displayOpen = false;
+bool suspended = false;
+bool drawing = false;
+bool everDrawn = false;
+bool unshown = false;  // a frame finished since the canvas was last updated
+
+// RGB565 to RGBA with the low bits copied from the high ones, so that 0x1F
+// becomes 0xFF and the canvas can be read back to the same RGB565 value.
+uint32_t Expand(uint16_t p) {
+    uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    r = (r << 3) | (r >> 2);
+    g = (g << 2) | (g >> 4);
+    b = (b << 3) | (b >> 2);
+    return r | (g << 8) | (b << 16) | 0xFF000000u;
+}
+
+}  // namespace
+
+namespace browser {
+
+void ShowFrame() {
+    if (!unshown) return;
+    unshown = false;
+    for (int i = 0; i < displayWidth * displayHeight; ++i) rgba[i] = Expand(frame[i]);
+    brickplay_show(reinterpret_cast<const uint8_t*>(rgba));
+}
+
+}  // namespace browser
+
+int GXOpenDisplay(HWND window, DWORD) {
+    if (!window) return 0;
+    displayOpen = true;
+    return 1;
+}
+
+int GXCloseDisplay() {
+    common::FlushFrame();
+    browser::ShowFrame();
+    displayOpen = false;
+    return 1;
+}
+
+int GXOpenInput() { return 1; }
+int GXCloseInput() { return 1; }
+
+GXDisplayProperties GXGetDisplayProperties() {
+    GXDisplayProperties p{};
+    p.cxWidth = browser::displayWidth;
+    p.cyHeight = browser::displayHeight;
+    p.cbxPitch = 2;
+    p.cbyPitch = browser::displayWidth * 2;
+    p.cBPP = 16;
+    p.ffFormat = 0;
+    return p;
+}
+
+void* GXBeginDraw() {
+    common::NoteBeginDraw();
+    browser::Clock().FrameStarted();
+    // Suspended (the page lost the focus): nothing may be drawn.
+    if (!displayOpen || suspended) return nullptr;
+    drawing = true;
+    everDrawn = true;
+    return frame;
+}
+
+int GXEndDraw() {
+    if (drawing) unshown = true;
+    drawing = false;
+    return 1;
+}
+
+int GXSuspend() {
+    suspended = true;
+    return 1;
+}
+
+int GXResume() {
+    suspended = false;
+    return 1;
+}
+
+namespace host {
+// The frame as the game last drew it, for the trace.
+uint16_t DisplayPixel(int x, int y) { return frame[y * browser::displayWidth + x]; }
+bool DisplayWritten() { return everDrawn; }
+}  // namespace host

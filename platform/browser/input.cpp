@@ -1,0 +1,54 @@
+// The page's input: the page script hands over each event with the page time
+// it came at; the loop receives it once its clock has reached that time, so
+// input and frames interleave as they would have on the device.
+#include <deque>
+
+#include "browser.h"
+#include "host.h"
+
+namespace {
+
+struct Pending {
+    uint32_t time;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::deque<Pending> pending;
+
+}  // namespace
+
+namespace browser {
+
+// A display pixel as the client coordinates a mouse message carries: y is
+// 20 less, and each coordinate is packed as 16 bits, so a point above the
+// client area gives the unsigned 16-bit value of a negative y.
+LPARAM ClientPosition(int x, int y) {
+    uint32_t packed = (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y - clientTop) & 0xFFFF) << 16);
+    return static_cast<LPARAM>(packed);
+}
+
+void ReleaseInput() {
+    uint32_t now = Clock().Now();
+    while (!pending.empty() && static_cast<int32_t>(now - pending.front().time) >= 0) {
+        const Pending& p = pending.front();
+        host::PostMessage(p.message, p.wParam, p.lParam);
+        pending.pop_front();
+    }
+}
+
+}  // namespace browser
+
+extern "C" {
+
+// A key, focus or activation message from the page.
+void brickplay_input(UINT message, WPARAM wParam, uint32_t time) {
+    pending.push_back({time, message, wParam, 0});
+}
+
+// A pointer message at display pixel (x, y), already clamped to the display.
+void brickplay_pointer(UINT message, int x, int y, uint32_t time) {
+    pending.push_back({time, message, 0, browser::ClientPosition(x, y)});
+}
+
+}

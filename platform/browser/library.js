@@ -1,0 +1,35 @@
+// The few calls the backend makes into the page. Each forwards to the page
+// script's object Module.page (site/app.js), which owns the canvas, the
+// storage and the controls; this file only crosses the language boundary.
+mergeInto(LibraryManager.library, {
+  brickplay_wait_frame__deps: ['$Asyncify'],
+  brickplay_wait_frame__sig: 'i',
+  brickplay_wait_frame: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['page']['nextFrame'](function(ms) { wakeUp(ms >>> 0); });
+    });
+  },
+  brickplay_show: function(rgba) {
+    Module['page']['show'](HEAPU8.subarray(rgba, rgba + 240 * 320 * 4));
+  },
+  brickplay_storage_read: function(buffer, capacity) {
+    var bytes = Module['page']['readProgress']();
+    if (bytes === null) return -1;
+    if (bytes === undefined) return -2;
+    var n = Math.min(bytes.length, capacity);
+    HEAPU8.set(bytes.subarray(0, n), buffer);
+    return n;
+  },
+  brickplay_storage_write: function(bytes, size) {
+    return Module['page']['writeProgress'](HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+  },
+  brickplay_page_flag: function(name) {
+    return Module['page']['flag'](UTF8ToString(name)) ? 1 : 0;
+  },
+  brickplay_trace_line: function(line) {
+    Module['page']['trace'](UTF8ToString(line));
+  },
+  brickplay_ended: function(code) {
+    Module['page']['ended'](code);
+  },
+});

@@ -1,0 +1,14 @@
+// The browser game's entry: the progress file from the page's storage, the
+// recorder, then the game's own WinMain, which runs for the page's lifetime.
+#include "browser.h"
+#include "host.h"
+
+int main() {
+    browser::StartingProgress progress = browser::LoadStoredProgress();
+    browser::StartRecording(progress);
+    static WCHAR commandLine[] = u"";
+    int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
+    browser::StoreProgress();
+    brickplay_ended(result);
+    return result;
+}

@@ -1,0 +1,55 @@
+// The session so far as a brickplay-sim script (the recording control of the
+// page downloads it), and, for a page opened with ?trace, the simulator's
+// trace line after every frame, so a test can compare a replay with it.
+#include <memory>
+#include <string>
+
+#include "browser.h"
+#include "host.h"
+#include "session_script.h"
+#include "sim.h"
+
+namespace {
+
+std::string header;
+std::string text;  // the script so far, without the frames not yet written
+std::unique_ptr<desktop::SessionScript> script;
+bool tracing = false;
+uint32_t frames = 0;
+
+void OnDispatch(const MSG& message) { text += script->Message(message); }
+
+void OnFrame(DWORD tick) {
+    script->Frame();
+    ++frames;
+    if (tracing) brickplay_trace_line(TraceLine(frames, tick, true).c_str());
+}
+
+}  // namespace
+
+namespace browser {
+
+void StartRecording(const StartingProgress& progress) {
+    header = desktop::SessionScript::Header(progress.exists, progress.bytes);
+    script = std::make_unique<desktop::SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
+    tracing = brickplay_page_flag("trace") != 0;
+    host::SetDispatchHook(OnDispatch);
+    host::SetFrameHook(OnFrame);
+}
+
+}  // namespace browser
+
+extern "C" {
+
+// The recording so far, as text (valid until the next call).
+const char* brickplay_recording() {
+    static std::string out;
+    out = header + text;
+    if (script) {
+        desktop::SessionScript rest = *script;  // the frames since the last message, left in place
+        out += rest.Finish();
+    }
+    return out.c_str();
+}
+
+}

@@ -1,0 +1,288 @@
+// The page around the game: the canvas and its scale, the input turned into
+// the device's messages, the storage of the progress file, the controls, the
+// offline cache. The game itself is brickplay.js / brickplay.wasm, which
+// calls the functions of Module.page below (platform/browser/library.js).
+'use strict';
+
+(function () {
+  const WM_ACTIVATE = 6, WM_SETFOCUS = 7, WM_KILLFOCUS = 8, WM_KEYDOWN = 256, WM_KEYUP = 257;
+  const WM_MOUSEMOVE = 512, WM_LBUTTONDOWN = 513;
+  const VK_BUTTON_A = 0xC1;  // the device's hardware button A
+  const KEYS = {ArrowUp: 38, ArrowDown: 40, ArrowLeft: 37, ArrowRight: 39,
+                Space: VK_BUTTON_A, Enter: VK_BUTTON_A, NumpadEnter: VK_BUTTON_A};
+  const STORAGE_KEY = 'brickplay:dazED.dat';  // the progress file's bytes, as hex
+  const W = 240, H = 320;
+
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const controls = document.getElementById('controls');
+  const launch = document.getElementById('launch');
+  const fullscreen = document.getElementById('fullscreen');
+  const record = document.getElementById('record');
+  const notice = document.getElementById('notice');
+  const context = canvas.getContext('2d', {alpha: false});
+  const start = performance.now();
+  const params = new URLSearchParams(location.search);
+
+  // What the tests (and a curious person in the console) can look at.
+  const state = window.brickplay = {ready: false, ended: null, trace: [], scale: 0};
+
+  function now() { return Math.floor(performance.now() - start); }
+  state.now = now;  // the page's millisecond clock, which the game's clock follows
+
+  function showNotice(text, action, onAction) {
+    notice.textContent = text;
+    if (action) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = action;
+      b.style.marginLeft = '12px';
+      b.addEventListener('click', onAction);
+      notice.appendChild(b);
+    }
+    notice.classList.add('shown');
+  }
+
+  // ---- input: each event goes to the game with the time it came at
+
+  function post(message, wParam) {
+    if (state.ready && !state.ended) Module._brickplay_input(message, wParam, now());
+  }
+
+  function postPointer(message, event) {
+    if (!state.ready || state.ended) return;
+    // The stylus cannot leave the device's screen: a point beside the
+    // picture lands on its nearest edge.
+    const r = canvas.getBoundingClientRect();
+    const x = Math.min(W - 1, Math.max(0, Math.floor((event.clientX - r.left) * W / r.width)));
+    const y = Math.min(H - 1, Math.max(0, Math.floor((event.clientY - r.top) * H / r.height)));
+    Module._brickplay_pointer(message, x, y, now());
+  }
+
+  stage.addEventListener('pointerdown', (e) => {
+    if (!e.isPrimary) return;
+    e.preventDefault();
+    stage.setPointerCapture(e.pointerId);
+    if (e.pointerType === 'mouse') {
+      if (e.button === 0) postPointer(WM_LBUTTONDOWN, e);
+      return;
+    }
+    // A finger or a pen first moves the stylus there, then taps, so a touch
+    // both steers the paddle and presses a button.
+    if (e.pointerType === 'touch') showLaunch();
+    postPointer(WM_MOUSEMOVE, e);
+    postPointer(WM_LBUTTONDOWN, e);
+  });
+  stage.addEventListener('pointermove', (e) => {
+    if (e.isPrimary) postPointer(WM_MOUSEMOVE, e);
+  });
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  const held = new Map();  // key code -> how many keys or buttons hold it
+  function press(code) {
+    held.set(code, (held.get(code) || 0) + 1);
+    post(WM_KEYDOWN, code);
+  }
+  function release(code) {
+    const n = held.get(code) || 0;
+    if (n === 0) return;
+    if (n === 1) held.delete(code); else held.set(code, n - 1);
+    post(WM_KEYUP, code);
+  }
+  function releaseAll() {
+    for (const code of held.keys()) post(WM_KEYUP, code);
+    held.clear();
+  }
+
+  window.addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    const code = KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key];
+    if (!code) return;
+    e.preventDefault();
+    // Auto-repeat writes key-down again, as the device's keys do.
+    if (e.repeat) post(WM_KEYDOWN, code); else press(code);
+  });
+  window.addEventListener('keyup', (e) => {
+    const code = KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key];
+    if (!code) return;
+    e.preventDefault();
+    release(code);
+  });
+
+  // The page's focus and visibility are the window's focus; activation comes
+  // before the focus, as on the device. Keys held when it goes are let go.
+  let focused = true;
+  function focusChanged() {
+    const nowFocused = document.visibilityState === 'visible' && document.hasFocus();
+    if (nowFocused === focused) return;
+    focused = nowFocused;
+    if (nowFocused) {
+      post(WM_ACTIVATE, 1);
+      post(WM_SETFOCUS, 0);
+    } else {
+      releaseAll();
+      post(WM_ACTIVATE, 0);
+      post(WM_KILLFOCUS, 0);
+    }
+  }
+  window.addEventListener('focus', focusChanged);
+  window.addEventListener('blur', focusChanged);
+  document.addEventListener('visibilitychange', focusChanged);
+
+  // ---- controls
+
+  function showLaunch() {
+    if (!launch.hidden) return;
+    launch.hidden = false;
+    layout();
+  }
+  if (window.matchMedia && matchMedia('(pointer: coarse)').matches) launch.hidden = false;
+  launch.addEventListener('pointerdown', (e) => {
+    e.preventDefault();
+    launch.setPointerCapture(e.pointerId);
+    press(VK_BUTTON_A);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+    launch.addEventListener(type, () => release(VK_BUTTON_A));
+
+  // Buttons never take the focus, so Space and Enter stay the game's.
+  for (const b of controls.querySelectorAll('button')) b.addEventListener('mousedown', (e) => e.preventDefault());
+
+  if (!document.fullscreenEnabled) fullscreen.hidden = true;
+  fullscreen.addEventListener('click', () => {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    document.documentElement.requestFullscreen({navigationUI: 'hide'}).then(() => {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(() => {});
+    }).catch((e) => console.warn('BrickPlay: no full screen (' + e.message + ')'));
+  });
+
+  record.addEventListener('click', () => {
+    if (!state.ready) return;
+    const text = Module.UTF8ToString(Module._brickplay_recording());
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+    link.download = 'brickplay-session.sim';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  });
+
+  // ---- the picture: scaled by the largest whole number of device pixels
+  // that fits, placed on whole device pixels, so every game pixel is an
+  // exact square of screen pixels.
+
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const dw = Math.floor(vw * dpr), dh = Math.floor(vh * dpr);
+    const s = Math.max(1, Math.min(Math.floor(dw / W), Math.floor(dh / H)));
+    const left = Math.max(0, Math.floor((dw - W * s) / 2)), top = Math.max(0, Math.floor((dh - H * s) / 2));
+    // A transform, not a CSS size and position: layout rounds those to
+    // 1/64 of a CSS pixel, which at a ratio like 3 moves the picture off the
+    // device pixels and makes some rows twice as high as others.
+    canvas.style.transform = 'translate(' + left / dpr + 'px, ' + top / dpr + 'px) scale(' + s / dpr + ')';
+    state.scale = s;
+    // The controls go beside the picture where there is the most room:
+    // below it when upright, to its right when on its side.
+    const right = vw - (left + W * s) / dpr, below = vh - (top + H * s) / dpr;
+    const c = controls.style;
+    if (below >= right) {
+      Object.assign(c, {left: '0', right: '0', bottom: '0', top: 'auto', width: 'auto',
+                        height: Math.max(below, 56) + 'px', flexDirection: 'row'});
+    } else {
+      Object.assign(c, {top: '0', bottom: '0', right: '0', left: 'auto', height: 'auto',
+                        width: Math.max(right, 56) + 'px', flexDirection: 'column'});
+    }
+  }
+  let dprQuery = null;
+  function watchPixelRatio() {
+    if (dprQuery) dprQuery.removeEventListener('change', onPixelRatio);
+    dprQuery = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    dprQuery.addEventListener('change', onPixelRatio);
+  }
+  function onPixelRatio() {
+    watchPixelRatio();
+    layout();
+  }
+  window.addEventListener('resize', layout);
+  watchPixelRatio();
+  layout();
+
+  // ---- storage of the progress file
+
+  let storageWarned = false;
+  function storageProblem(error) {
+    if (storageWarned) return;
+    storageWarned = true;
+    console.warn('BrickPlay: this browser keeps no storage for the page (' + (error && error.message || error) +
+                 '); the game runs, but progress will not be saved');
+  }
+  function toHex(bytes) {
+    return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+  }
+  function fromHex(text) {
+    if (!/^([0-9a-f]{2})*$/.test(text)) return null;
+    const bytes = new Uint8Array(text.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(text.substr(2 * i, 2), 16);
+    return bytes;
+  }
+
+  // ---- what the game calls (library.js)
+
+  let image = null;
+  const page = {
+    nextFrame(callback) { requestAnimationFrame(() => callback(now())); },
+    show(rgba) {
+      if (!image || image.data.buffer !== rgba.buffer)
+        image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), W, H);
+      context.putImageData(image, 0, 0);
+    },
+    // The bytes, null when none are stored, undefined when there is no storage.
+    readProgress() {
+      try {
+        const text = window.localStorage.getItem(STORAGE_KEY);
+        if (text === null) return null;
+        const bytes = fromHex(text);
+        if (!bytes) console.warn('BrickPlay: the stored progress is not hex; the game starts without it');
+        return bytes;
+      } catch (e) {
+        storageProblem(e);
+        return undefined;
+      }
+    },
+    writeProgress(bytes) {
+      try {
+        window.localStorage.setItem(STORAGE_KEY, toHex(bytes));
+        return true;
+      } catch (e) {
+        storageProblem(e);
+        return false;
+      }
+    },
+    flag(name) { return params.has(name); },
+    trace(line) { state.trace.push(line); },
+    ended(code) {
+      state.ended = {code: code};
+      releaseAll();
+      showNotice('BrickPlay has ended.', 'Play again', () => location.reload());
+    },
+  };
+
+  window.Module = {
+    page: page,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized() { state.ready = true; },
+    onAbort(what) { showNotice('BrickPlay stopped: ' + what, 'Reload', () => location.reload()); },
+  };
+  if (typeof WebAssembly !== 'object') showNotice('BrickPlay needs a browser with WebAssembly.');
+
+  // ---- offline: the service worker keeps the site once it has been seen
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('BrickPlay: no offline copy (' + e.message + ')'));
+  }
+})();

@@ -1,0 +1,69 @@
+// The device's root folder is the page's localStorage. The game's file
+// functions work on a folder of the page's in-memory file system; the
+// progress file is put there from storage at the start, and stored back
+// (its exact bytes) whenever the game has changed it.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "browser.h"
+#include "host.h"
+
+namespace {
+
+const std::string progressPath = std::string(browser::rootFolder) + "/dazED.dat";
+std::string stored;      // the bytes storage holds
+bool storedExists = false;
+bool storageWorks = true;  // false once the page said it has none (it says so once)
+
+// The whole file, or false when it does not exist.
+bool ReadProgress(std::string* bytes) {
+    std::FILE* f = std::fopen(progressPath.c_str(), "rb");
+    if (!f) return false;
+    bytes->clear();
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+namespace browser {
+
+StartingProgress LoadStoredProgress() {
+    mkdir(rootFolder, 0700);
+    host::SetRootFolder(rootFolder);
+    StartingProgress start;
+    // Far more than the game ever reads (200 bytes), so a longer file from
+    // elsewhere keeps its tail as on the device.
+    static uint8_t buffer[4096];
+    int n = brickplay_storage_read(buffer, sizeof buffer);
+    if (n == -2) storageWorks = false;
+    if (n < 0) return start;
+    start.exists = true;
+    start.bytes.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    if (std::FILE* f = std::fopen(progressPath.c_str(), "wb")) {
+        std::fwrite(start.bytes.data(), 1, start.bytes.size(), f);
+        std::fclose(f);
+    }
+    stored = start.bytes;
+    storedExists = true;
+    return start;
+}
+
+void StoreProgress() {
+    if (!storageWorks) return;
+    std::string now;
+    if (!ReadProgress(&now) || (storedExists && now == stored)) return;
+    if (!brickplay_storage_write(reinterpret_cast<const uint8_t*>(now.data()), static_cast<int>(now.size()))) {
+        storageWorks = false;  // the game goes on without saves
+        return;
+    }
+    stored = now;
+    storedExists = true;
+}
+
+}  // namespace browser

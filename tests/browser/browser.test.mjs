@@ -1,0 +1,346 @@
+// The browser game in a real Chromium: what the page shows, read back from
+// the canvas and hashed as the simulator hashes the display; input by mouse,
+// keys and touch; the saves in localStorage; the pacing; the recording's
+// replay in brickplay-sim; the offline copy.
+import assert from 'node:assert/strict';
+import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {gzipSync} from 'node:zlib';
+
+import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, recordedProgress,
+        simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
+
+let server, browser;
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.stop();
+});
+
+const DESKTOP = {viewport: {width: 600, height: 700}};
+const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+async function game(t, contextOptions = DESKTOP, openOptions) {
+  const context = await browser.newContext(contextOptions);
+  t.after(() => context.close());
+  const page = await openGame(context, server.url, openOptions);
+  page.context_ = context;
+  return page;
+}
+
+const title = (f) => f.gameState === -1 && f.frame >= 3;
+const playing = (f) => f.gameState === 50 && f.stageBannerTick >= 10;
+
+// Drags the mouse across display row y from x0 to x1; the frame that saw x1.
+async function mouseDrag(page, y, x0, x1) {
+  const a = await pagePoint(page, [x0, y]), b = await pagePoint(page, [x1, y]);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(b.x, b.y, {steps: 8});
+  await page.mouse.up();
+  return waitFrame(page, 'the stylus at x ' + x1, (f) => f.stylusMoveX === x1);
+}
+
+test('the title is the simulator\'s; START, a mouse drag and the Up key play stage 1', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  const shown = await canvasHash(page);
+  const sim = simTrace('frames ' + shown.frame + '\n');
+  assert.equal(shown.hash, sim[shown.frame - 1].display, 'the canvas shows the title frame ' + shown.frame);
+
+  await click(page, 'start');
+  const play = await waitFrame(page, 'play in stage 1', playing);
+  assert.equal(play.stageCode, 51);
+
+  // The held ball and the paddle follow the stylus.
+  const left = await mouseDrag(page, 250, 150, 60);
+  const right = await mouseDrag(page, 250, 60, 160);
+  assert.equal(right.paddleX - left.paddleX, 100, 'the paddle moved with the stylus');
+  assert.equal(right.ballState, 0);
+
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
+  await page.keyboard.up('ArrowUp');
+
+  const frame = await canvasHash(page);
+  const traced = (await traceFrames(page))[frame.frame - 1];
+  assert.equal(frame.hash, traced.display, 'the canvas shows the last frame');
+});
+
+test('Space and Enter are button A, held for as long as the key is down', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  for (const key of ['Space', 'Enter']) {
+    await page.keyboard.down(key);
+    await waitFrame(page, key + ' down', (f) => f.buttonA === 1);
+    await page.keyboard.up(key);
+    await waitFrame(page, key + ' up', (f) => f.buttonA === 0);
+  }
+});
+
+// The picture on screen, read from a screenshot in device pixels: every game
+// pixel is an s x s square of exactly its colour, s the largest whole number
+// that fits, and the picture is centred on whole device pixels.
+async function checkCrisp(page, dpr) {
+  const png = await page.screenshot();
+  const r = await page.evaluate(async ({b64, dpr}) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const shot = g.getImageData(0, 0, img.width, img.height).data;
+    const screen = document.getElementById('screen');
+    const game = screen.getContext('2d').getImageData(0, 0, 240, 320).data;
+    const b = screen.getBoundingClientRect();
+    // Layout keeps sizes in 1/64 CSS pixels; painting snaps them to whole device pixels.
+    const left = Math.round(b.left * dpr), top = Math.round(b.top * dpr);
+    const w = Math.round(b.width * dpr), h = Math.round(b.height * dpr);
+    const s = w / 240;
+    let bad = 0, first = null;
+    if (Number.isInteger(left) && Number.isInteger(top) && Number.isInteger(s)) {
+      for (let y = 0; y < h; ++y)
+        for (let x = 0; x < w; ++x) {
+          const i = 4 * ((top + y) * img.width + left + x), j = 4 * (Math.floor(y / s) * 240 + Math.floor(x / s));
+          if (shot[i] !== game[j] || shot[i + 1] !== game[j + 1] || shot[i + 2] !== game[j + 2]) {
+            if (!bad) first = [x, y, [shot[i], shot[i + 1], shot[i + 2]], [game[j], game[j + 1], game[j + 2]]];
+            ++bad;
+          }
+        }
+    }
+    return {left, top, w, h, s, bad, first, width: img.width, height: img.height, corner: [shot[0], shot[1], shot[2]]};
+  }, {b64: png.toString('base64'), dpr});
+  const fit = Math.floor(Math.min(r.width / 240, r.height / 320));
+  assert.equal(r.s, fit, 'the scale is the largest whole number that fits ' + r.width + ' x ' + r.height);
+  assert.equal(r.h, 320 * fit);
+  assert.ok(Math.abs(r.left - (r.width - r.w) / 2) <= 0.5 && Math.abs(r.top - (r.height - r.h) / 2) <= 0.5, 'centred');
+  assert.equal(r.bad, 0, 'screen pixels unlike their game pixel, first ' + JSON.stringify(r.first));
+  assert.deepEqual(r.corner, [0, 0, 0], 'black around the picture');
+  return png;
+}
+
+for (const [name, options] of [
+  ['a desktop window', {viewport: {width: 1280, height: 720}}],
+  ['a phone upright at DPR 3', PHONE],
+  ['a phone on its side at DPR 3', {...PHONE, viewport: {width: 844, height: 390}}],
+  ['a zoomed desktop at DPR 1.5', {viewport: {width: 1000, height: 800}, deviceScaleFactor: 1.5}],
+]) {
+  test('the picture is scaled by a whole number and crisp in ' + name, async (t) => {
+    const page = await game(t, options);
+    await waitFrame(page, 'the title', title);
+    await checkCrisp(page, options.deviceScaleFactor || 1);
+  });
+}
+
+test('on a phone a finger taps START, drags the paddle and the launch button sends button A', async (t) => {
+  const page = await game(t, PHONE);
+  const cdp = await page.context_.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y}] : []});
+  await waitFrame(page, 'the title', title);
+  assert.ok(await page.isVisible('#launch'), 'the launch button is shown on a touch screen');
+
+  // A touch is a move to that point, then the tap.
+  await touch('touchStart', await pagePoint(page, BUTTON.start));
+  const tapped = await waitFrame(page, 'the tap on START', (f) => f.tapY === BUTTON.start[1] - 20);
+  assert.equal(tapped.stylusMoveX, BUTTON.start[0]);
+  await touch('touchEnd');
+  await waitFrame(page, 'play in stage 1', playing);
+
+  const drag = async (x0, x1) => {
+    await touch('touchStart', await pagePoint(page, [x0, 250]));
+    for (let k = 1; k <= 8; ++k) await touch('touchMove', await pagePoint(page, [x0 + (x1 - x0) * k / 8, 250]));
+    await touch('touchEnd');
+    return waitFrame(page, 'the finger at x ' + x1, (f) => f.stylusMoveX === x1);
+  };
+  const left = await drag(150, 60), right = await drag(60, 160);
+  assert.equal(right.paddleX - left.paddleX, 100, 'the paddle moved with the finger');
+
+  const shot = await checkCrisp(page, 3);
+  writeFileSync(path.join(outputs, 'browser-phone.png'), shot);
+
+  const b = await page.evaluate(() => {
+    const r = document.getElementById('launch').getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+  });
+  await touch('touchStart', b);
+  await waitFrame(page, 'button A', (f) => f.buttonA === 1 && f.ballState === 1);
+  await touch('touchEnd');
+  await waitFrame(page, 'button A let go', (f) => f.buttonA === 0);
+});
+
+const STORAGE_KEY = 'brickplay:dazED.dat';
+
+test('EXIT stores "51 0" and after a reload CONTINUE starts from it', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  assert.equal((await waitFrame(page, 'a title frame', title)).savedStageCode, 0, 'no progress at first');
+  await click(page, 'exit');
+  await page.waitForFunction(() => window.brickplay.ended);
+  assert.deepEqual(await page.evaluate(() => window.brickplay.ended), {code: 0});
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), STORAGE_KEY), progressHex('51 0'));
+
+  await page.reload();
+  await waitFrame(page, 'the title read from storage', (f) => title(f) && f.savedStageCode === 51);
+  await click(page, 'option');
+  await waitFrame(page, 'the option screen', (f) => f.gameState === -2);
+  await click(page, 'continue');
+  await waitFrame(page, 'the setup of stage 1', (f) => f.gameState === 51);
+
+  // A file from elsewhere keeps its exact bytes: stage 7 and a second number.
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [STORAGE_KEY, progressHex('57 123')]);
+  await page.reload();
+  await waitFrame(page, 'the title', title);
+  await click(page, 'option');
+  await waitFrame(page, 'the option screen', (f) => f.gameState === -2);
+  await click(page, 'continue');
+  const f = await waitFrame(page, 'the setup of stage 7', (f) => f.gameState === 57);
+  assert.equal(f.playerValue, 123);
+});
+
+for (const [name, breakStorage] of [
+  ['unavailable (private mode)', () => {
+    Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('denied', 'SecurityError'); }});
+  }],
+  ['full', () => {
+    Storage.prototype.setItem = function () { throw new DOMException('quota', 'QuotaExceededError'); };
+  }],
+]) {
+  test('with storage ' + name + ' the game runs without saves and says so once', async (t) => {
+    const context = await browser.newContext(DESKTOP);
+    t.after(() => context.close());
+    await context.addInitScript(breakStorage);
+    const page = await openGame(context, server.url);
+    await waitFrame(page, 'the title', title);
+    await click(page, 'option');
+    await waitFrame(page, 'the option screen', (f) => f.gameState === -2);
+    await click(page, 'back');
+    await waitFrame(page, 'the title again', (f) => f.gameState === -1 && f.tapY === BUTTON.back[1] - 20);
+    await click(page, 'exit');
+    await page.waitForFunction(() => window.brickplay.ended);
+    const said = page.consoleMessages.filter((m) => /storage/.test(m));
+    assert.equal(said.length, 1, 'one message about the storage: ' + JSON.stringify(page.consoleMessages));
+    assert.ok(!page.consoleMessages.some((m) => m.startsWith('pageerror')), page.consoleMessages.join('\n'));
+  });
+}
+
+// Frame starts from the trace: the clock value each frame's FrameTick read.
+async function measure(page, ms) {
+  return page.evaluate(async (ms) => {
+    const trace = window.brickplay.trace, from = trace.length, t0 = performance.now();
+    let frames = 0;
+    await new Promise((done) => {
+      const step = () => {
+        ++frames;
+        if (performance.now() - t0 < ms) requestAnimationFrame(step); else done();
+      };
+      requestAnimationFrame(step);
+    });
+    const wall = performance.now() - t0;
+    const ticks = trace.slice(from).map((l) => JSON.parse(l).tick);
+    return {ticks, wall, display: frames * 1000 / wall, fps: ticks.length * 1000 / wall};
+  }, ms);
+}
+
+test('frames start exactly interval + 1 ms apart on Easy and Normal, 8 ms on Hard, whatever the display', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  const results = {};
+  for (const [level, interval] of [['easy', 25], ['normal', 10], ['hard', 0]]) {
+    if (level !== 'easy') {
+      await click(page, 'option');
+      await waitFrame(page, 'the option screen', (f) => f.gameState === -2);
+      await click(page, level);
+      await waitFrame(page, level, (f) => f.frameInterval === interval);
+      await click(page, 'back');
+      await waitFrame(page, 'the title', (f) => f.gameState === -1 && f.frameInterval === interval);
+    }
+    const m = await measure(page, 2000);
+    const gaps = m.ticks.slice(1).map((v, i) => v - m.ticks[i]).sort((a, b) => a - b);
+    const want = Math.max(interval + 1, 8);
+    results[level] = {fps: +m.fps.toFixed(2), display: +m.display.toFixed(1), minGap: gaps[0],
+                      medianGap: gaps[gaps.length >> 1], frames: m.ticks.length};
+    t.diagnostic(level + ': ' + JSON.stringify(results[level]));
+    assert.ok(gaps[0] >= want, level + ': a frame started ' + gaps[0] + ' ms after the one before');
+    assert.equal(gaps[gaps.length >> 1], want, level + ': frames are not ' + want + ' ms apart');
+    // Loose: a loaded machine may stall the page for more than the catch-up.
+    assert.ok(m.fps > 0.85 * 1000 / want && m.fps < 1.02 * 1000 / want, level + ': ' + m.fps + ' frames a second');
+  }
+  writeFileSync(path.join(outputs, 'browser-pacing.json'), JSON.stringify(results, null, 2) + '\n');
+});
+
+test('after a long stall the game goes on without a burst of catch-up frames', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  const [from, to] = await page.evaluate(() => {
+    const t0 = window.brickplay.now();
+    while (window.brickplay.now() - t0 < 1000) { /* the page is busy: no animation frames */ }
+    return [t0, window.brickplay.now()];
+  });
+  const after = await waitFrame(page, 'frames after the stall', (f) => f.tick > to + 200);
+  const ticks = (await traceFrames(page)).map((f) => f.tick).filter((v) => v <= after.tick);
+  const inStall = ticks.filter((v) => v > from + 100 && v < to);
+  assert.deepEqual(inStall, [], 'frames made up for the stalled second');
+});
+
+test('a recorded session replays in brickplay-sim frame for frame', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  await mouseDrag(page, 250, 120, 70);
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
+  await page.keyboard.up('ArrowUp');
+  await mouseDrag(page, 250, 70, 170);
+  await page.waitForTimeout(300);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  const script = readFileSync(await download.path(), 'utf8');
+  writeFileSync(path.join(outputs, 'browser-session.sim'), script);
+
+  const recorded = [...script.matchAll(/^frames (\d+)$/gm)].reduce((n, m) => n + Number(m[1]), 0);
+  const replay = simTrace(script, recordedProgress(script));
+  const live = await traceFrames(page);
+  assert.equal(replay.length, recorded);
+  assert.ok(live.length >= recorded && recorded > 60, 'the page ran ' + live.length + ' frames, the script has ' + recorded);
+  for (let i = 0; i < replay.length; ++i) {
+    const {tick: a, ...want} = live[i], {tick: b, ...got} = replay[i];
+    assert.deepEqual(got, want, 'frame ' + (i + 1) + ' differs');
+  }
+});
+
+test('after the first visit the game starts and plays with the network cut', async (t) => {
+  const own = await startServer();
+  const context = await browser.newContext(DESKTOP);
+  t.after(async () => { await context.close(); await own.stop(); });
+  const page = await openGame(context, own.url);
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, {timeout: 15000});
+  await own.stop();
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.brickplay && window.brickplay.ready, null, {timeout: 15000});
+  await waitFrame(page, 'the title, offline', title);
+  const shown = await canvasHash(page);
+  assert.equal(shown.hash, simTrace('frames ' + shown.frame + '\n')[shown.frame - 1].display);
+});
+
+test('the site installs as an app and a first visit stays under 400 KB compressed', async () => {
+  const manifest = JSON.parse(readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.orientation, 'portrait');
+  assert.equal(manifest.theme_color, '#000000');
+  assert.equal(manifest.background_color, '#000000');
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === size + 'x' + size);
+    assert.ok(icon, 'an icon of ' + size);
+    const png = readFileSync(path.join(site, icon.src));
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [size, size], icon.src + ' is ' + size + ' pixels');
+  }
+  let total = 0;
+  for (const name of readdirSync(site).filter((n) => !n.startsWith('.'))) total += gzipSync(readFileSync(path.join(site, name)), {level: 9}).length;
+  console.log('# first visit: ' + total + ' bytes gzip-compressed');
+  assert.ok(total < 400 * 1024, total + ' bytes');
+});

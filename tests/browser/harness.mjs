@@ -1,0 +1,163 @@
+// What the browser tests share: the site's server, Chromium, the game's trace
+// in the page, the canvas read back and hashed as the simulator hashes the
+// display, and brickplay-sim runs to compare with.
+import {spawn, spawnSync} from 'node:child_process';
+import {mkdtempSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+
+export const site = process.env.BRICKPLAY_SITE;
+export const sim = process.env.BRICKPLAY_SIM;
+export const outputs = process.env.BRICKPLAY_OUTPUTS || tmpdir();
+const chromiumPath = process.env.BRICKPLAY_CHROMIUM || '/usr/bin/chromium';
+if (!site || !sim) throw new Error('BRICKPLAY_SITE (the built site) and BRICKPLAY_SIM (brickplay-sim) must be set');
+
+// Display pixels of the buttons' centres (client coordinates + 20).
+export const BUTTON = {
+  start: [120, 234], option: [120, 251], exit: [120, 268],
+  easy: [128, 117], normal: [140, 146], hard: [128, 176], continue: [120, 212], back: [204, 276],
+};
+
+// ---- the server
+
+// Starts serve.mjs on a free port; resolves once it says where it listens.
+export function startServer() {
+  return new Promise((resolve, reject) => {
+    const child = spawn(process.execPath, [path.join(here, '../../platform/browser/serve.mjs'), '--root', site, '--port', '0'],
+                        {stdio: ['ignore', 'pipe', 'pipe']});
+    let out = '', err = '';
+    const fail = (why) => {
+      child.kill();
+      reject(new Error('the site server (platform/browser/serve.mjs) did not start: ' + why + '\n' + err));
+    };
+    const timer = setTimeout(() => fail('no address within 10 s'), 10000);
+    child.stderr.on('data', (d) => { err += d; });
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        const exited = new Promise((done) => child.once('exit', done));
+        resolve({url: m[1], stop: () => { child.kill(); return exited; }});
+      }
+    });
+    child.on('exit', (code) => fail('it exited with ' + code));
+  });
+}
+
+// ---- the browser
+
+export async function launchBrowser() {
+  try {
+    return await chromium.launch({
+      executablePath: chromiumPath,
+      chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
+      args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+    });
+  } catch (e) {
+    throw new Error('Chromium (' + chromiumPath + ') did not start: ' + e.message);
+  }
+}
+
+// A page of the game with the trace kept; console messages are collected.
+export async function openGame(context, url, {query = 'trace'} = {}) {
+  const page = await context.newPage();
+  page.consoleMessages = [];
+  page.on('console', (m) => page.consoleMessages.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => page.consoleMessages.push('pageerror: ' + e.message));
+  await page.goto(url + (query ? '?' + query : ''));
+  await page.waitForFunction(() => window.brickplay && window.brickplay.ready, null, {timeout: 15000})
+    .catch(() => { throw new Error('the game did not start in the page:\n' + page.consoleMessages.join('\n')); });
+  return page;
+}
+
+// ---- the trace
+
+// Polls the page's trace until a frame satisfies the test; that frame.
+export async function waitFrame(page, what, test, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let from = 0, last = null;
+  for (;;) {
+    const lines = await page.evaluate((i) => window.brickplay.trace.slice(i), from);
+    from += lines.length;
+    for (const line of lines) {
+      last = JSON.parse(line);
+      if (test(last)) return last;
+    }
+    if (Date.now() > end)
+      throw new Error('waited ' + timeout + ' ms for ' + what + '; last frame: ' + JSON.stringify(last) +
+                      '\n' + page.consoleMessages.join('\n'));
+    await page.waitForTimeout(30);
+  }
+}
+
+export async function traceFrames(page) {
+  return (await page.evaluate(() => window.brickplay.trace)).map((l) => JSON.parse(l));
+}
+
+// ---- the picture
+
+// The page position (CSS pixels) of the centre of display pixel (x, y).
+export async function pagePoint(page, [x, y]) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return {left: b.left, top: b.top, width: b.width, height: b.height};
+  });
+  return {x: r.left + (x + 0.5) * r.width / 240, y: r.top + (y + 0.5) * r.height / 320};
+}
+
+export async function click(page, button) {
+  const p = await pagePoint(page, BUTTON[button] || button);
+  await page.mouse.click(p.x, p.y);
+}
+
+// The canvas read back as RGB565 and hashed with 64-bit FNV-1a, pixels as
+// two bytes little-endian, row 0 first: the simulator's display hash. With
+// it the frame number of the last frame the page ran.
+export async function canvasHash(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const d = c.getContext('2d').getImageData(0, 0, 240, 320).data;
+    let h = 0xcbf29ce484222325n;
+    const prime = 0x100000001b3n, mask = 0xffffffffffffffffn;
+    for (let i = 0; i < d.length; i += 4) {
+      const p = ((d[i] >> 3) << 11) | ((d[i + 1] >> 2) << 5) | (d[i + 2] >> 3);
+      h = ((h ^ BigInt(p & 0xff)) * prime) & mask;
+      h = ((h ^ BigInt(p >> 8)) * prime) & mask;
+    }
+    const t = window.brickplay.trace;
+    return {hash: h.toString(16).padStart(16, '0'), frame: t.length ? JSON.parse(t[t.length - 1]).frame : 0};
+  });
+}
+
+// ---- the simulator
+
+// Runs brickplay-sim on a script from a root folder holding the given
+// progress bytes (null: none); the trace frames.
+export function simTrace(script, progress = null) {
+  const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
+  if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
+  const file = path.join(root, 'script.sim');
+  writeFileSync(file, script);
+  const r = spawnSync(sim, ['--root', root, '--trace', '-', file], {encoding: 'utf8', maxBuffer: 1 << 28});
+  if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
+  return r.stdout.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+}
+
+// The progress bytes a recording noted at its start (null: none).
+export function recordedProgress(script) {
+  const m = /^# progress file at start:(.*)$/m.exec(script);
+  if (!m) throw new Error('the recording notes no progress file');
+  const words = m[1].trim().split(/\s+/);
+  return words[0] === 'none' ? null : Buffer.from(words.map((w) => parseInt(w, 16)));
+}
+
+// ASCII text as the UTF-16LE bytes of the progress file, in hex as stored.
+export function progressHex(text) {
+  return Buffer.from(text, 'utf16le').toString('hex');
+}

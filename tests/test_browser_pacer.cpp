@@ -1,0 +1,127 @@
+// The browser's clock: the game's loop, driven by animation frames at the
+// display's rate, starts its frames at the very milliseconds a polling loop
+// would, never closer than the device's 8 ms, and makes up no long stall.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "browser/pacer.h"
+
+namespace {
+
+// WinMain's idle passes and FrameTick on the browser's clock: after each
+// animation frame the loop runs until the clock has caught up.
+struct Loop {
+    browser::Pacer pacer;
+    uint32_t interval = 25;
+    uint32_t lastTick = 0;
+    std::vector<uint32_t> starts;
+
+    void AnimationFrame(uint32_t pageMs) {
+        pacer.AnimationFrame(pageMs);
+        while (pacer.Advance()) {
+            uint32_t now = pacer.Now();
+            // The boot frame runs at the first idle pass; it sets the interval.
+            if (now - lastTick <= (starts.empty() ? 0 : interval)) continue;
+            lastTick = now;
+            pacer.FrameStarted();
+            starts.push_back(now);
+        }
+    }
+    // Animation frames every periodUs microseconds from fromMs for ms.
+    void Display(uint32_t fromMs, uint32_t ms, uint32_t periodUs) {
+        for (uint64_t us = 0; us <= uint64_t{ms} * 1000; us += periodUs)
+            AnimationFrame(fromMs + static_cast<uint32_t>(us / 1000));
+    }
+    std::vector<uint32_t> Gaps() const {
+        std::vector<uint32_t> g;
+        for (size_t i = 1; i < starts.size(); ++i) g.push_back(starts[i] - starts[i - 1]);
+        return g;
+    }
+};
+
+TEST(BrowserPacer, FramesStartAtTheirOwnIntervalWhateverTheDisplayRate) {
+    struct Case {
+        uint32_t interval, gap;
+    };
+    for (Case c : {Case{25, 26}, Case{10, 11}, Case{0, 8}})
+        for (uint32_t periodUs : {16667u, 8333u, 33333u, 6944u}) {
+            Loop loop;
+            loop.interval = c.interval;
+            loop.Display(0, 10000, periodUs);
+            SCOPED_TRACE(testing::Message() << "interval " << c.interval << ", display period " << periodUs << " us");
+            ASSERT_GT(loop.starts.size(), 2u);
+            EXPECT_EQ(loop.starts.front(), 1u) << "the first idle pass runs a frame";
+            std::vector<uint32_t> gaps = loop.Gaps();
+            for (uint32_t g : gaps) ASSERT_EQ(g, c.gap);
+            EXPECT_EQ(loop.starts.size(), (loop.pacer.Now() - 1) / c.gap + 1) << "none missed at the end";
+            EXPECT_GT(loop.pacer.Now(), 9960u);
+        }
+}
+
+TEST(BrowserPacer, NoFrameRunsAheadOfThePageClock) {
+    Loop loop;
+    loop.interval = 10;
+    for (uint32_t t : {5u, 17u, 33u, 50u}) {
+        loop.AnimationFrame(t);
+        // Right after a frame the clock may stand for up to 8 ms.
+        EXPECT_LE(loop.pacer.Now(), t);
+        EXPECT_GE(loop.pacer.Now() + browser::Pacer::minFrameGap, t);
+        EXPECT_LE(loop.starts.back(), t);
+    }
+    EXPECT_EQ(loop.starts, (std::vector<uint32_t>{1, 12, 23, 34, 45}));
+}
+
+TEST(BrowserPacer, ALongStallIsNotMadeUp) {
+    Loop loop;
+    loop.Display(0, 1000, 16667);
+    size_t before = loop.starts.size();
+    loop.AnimationFrame(1000 + 5000);  // a hidden tab for five seconds
+    EXPECT_EQ(loop.starts.size(), before + 1) << "one frame, not a burst";
+    EXPECT_EQ(loop.starts.back(), 6000u);
+    loop.Display(6000, 1000, 16667);
+    for (uint32_t g : loop.Gaps()) {
+        if (g > 26) EXPECT_GT(g, 4000u);
+        else EXPECT_EQ(g, 26u);
+    }
+    // A short stall is made up: every frame at its own millisecond.
+    Loop shortStall;
+    shortStall.AnimationFrame(10);
+    shortStall.AnimationFrame(90);
+    EXPECT_EQ(shortStall.starts, (std::vector<uint32_t>{1, 27, 53, 79}));
+}
+
+TEST(BrowserPacer, PausedNoFrameRunsAndThePauseIsNotMadeUp) {
+    Loop loop;
+    loop.Display(0, 500, 16667);
+    size_t before = loop.starts.size();
+    loop.pacer.SetPaused(true);
+    loop.Display(500, 3000, 16667);
+    EXPECT_EQ(loop.starts.size(), before);
+    loop.pacer.SetPaused(false);
+    loop.AnimationFrame(3500);  // the next animation frame
+    EXPECT_EQ(loop.starts.size(), before + 1);
+    EXPECT_GE(loop.starts.back(), 3482u) << "at the time of the resume";
+    // A pause shorter than the device's gap does not let a frame in early.
+    Loop hard;
+    hard.interval = 0;
+    hard.AnimationFrame(1);
+    hard.pacer.SetPaused(true);
+    hard.AnimationFrame(4);
+    hard.pacer.SetPaused(false);
+    hard.AnimationFrame(6);
+    hard.AnimationFrame(9);
+    EXPECT_EQ(hard.starts, (std::vector<uint32_t>{1, 9}));
+}
+
+TEST(BrowserPacer, TheClockWrapsWithoutStalling) {
+    Loop loop;
+    loop.pacer = browser::Pacer(0xFFFFFF00u);
+    loop.Display(0xFFFFFF00u, 1000, 16667);
+    std::vector<uint32_t> gaps = loop.Gaps();
+    ASSERT_GT(gaps.size(), 30u);
+    for (uint32_t g : gaps) EXPECT_EQ(g, 26u);
+}
+
+}  // namespace
