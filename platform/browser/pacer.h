@@ -13,14 +13,16 @@
 
 #include <cstdint>
 
+#include "../common/pacing.h"
+
 namespace browser {
 
 class Pacer {
 public:
     // Frames start at least this far apart, whatever the game asks for: the
-    // device could not draw faster, and without it a frame interval of 0
-    // would mean a frame every millisecond on a fast host.
-    static constexpr uint32_t minFrameGap = 8;
+    // device's speed, as on every real-time host (Hard at 125 frames a second
+    // rather than one a millisecond).
+    static constexpr uint32_t minFrameGap = pacing::deviceFrameMs;
     // A longer gap between two animation frames (a hidden tab, a stalled
     // page) is not made up: the clock jumps, and at most one frame follows.
     static constexpr uint32_t maxCatchUp = 100;
