@@ -34,8 +34,13 @@ bool ReadProgress(std::string* bytes) {
 namespace browser {
 
 StartingProgress LoadStoredProgress() {
+    // The in-memory file system starts with a mask that leaves new files
+    // unreadable; files are made as on any host.
+    umask(022);
     mkdir(rootFolder, 0700);
     host::SetRootFolder(rootFolder);
+    // The page's console is where a failed save is told (the game goes on).
+    host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "BrickPlay: %s\n", message.c_str()); });
     StartingProgress start;
     // Far more than the game ever reads (200 bytes), so a longer file from
     // elsewhere keeps its tail as on the device.
