@@ -76,7 +76,9 @@ void SteerKey(int dir, bool down) {
 
 void UpdateHeldInput() {
     int64_t now = HostNanoseconds();
-    double seconds = lastUpdate ? static_cast<double>(now - lastUpdate) / 1e9 : 0.0;
+    // A long stretch without an update (a burst of messages holds frames
+    // back too) moves no further than a tenth of a second would.
+    double seconds = lastUpdate ? std::min(0.1, static_cast<double>(now - lastUpdate) / 1e9) : 0.0;
     lastUpdate = now;
     if (paused) return;
     if (direction != 0 && seconds > 0) {

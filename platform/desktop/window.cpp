@@ -17,7 +17,7 @@ bool videoStarted = false;
 bool closeSent = false;
 bool returnSwallowed = false;  // Alt+Enter went to the full-screen switch
 bool posted = false;
-bool keyHeld[256] = {};  // keys whose key-down the game got and whose key-up not yet
+bool keyHeld[256] = {};  // keys the game got a key-down for and no key-up since
 bool stylusKnown = false;
 int stylusX = 0, stylusY = 0;  // display pixel of the last stylus move sent
 
@@ -327,7 +327,7 @@ void WaitForEvent(int timeoutMs) {
 int64_t NsUntilHostTimer() {
     int64_t now = HostNanoseconds();
     int64_t wait = GamepadsConnected() ? gamepadWaitNs : longestWaitNs;
-    if (!cursorHidden) wait = std::min(wait, lastMotion + cursorIdleNs - now);
+    if (!cursorHidden && window) wait = std::min(wait, lastMotion + cursorIdleNs - now);
     return wait;
 }
 

@@ -34,7 +34,7 @@ check_failure() {  # WANTED-TEXT [-u NAME] [NAME=VALUE]...
   unset_name=NOTHING_TO_UNSET
   if [ "${1:-}" = "-u" ]; then unset_name=$2; shift 2; fi
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= XDG_RUNTIME_DIR="$tmp/run" XDG_DATA_HOME="$tmp/data" \
-    LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp" "$@" \
+    LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp":print_suppressions=0 "$@" \
     sh -c 'unset "$1"; shift; exec "$@"' - "$unset_name" "$game" >"$tmp/out" 2>"$tmp/err"; rc=$?
   [ $rc -eq 1 ] || fail "$*: exit $rc, not 1"
   [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$*: not one line: $(cat "$tmp/err")"
