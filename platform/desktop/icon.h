@@ -1,5 +1,5 @@
-// The window icon that tools/embed/embed_icon builds into the program from
-// one of the art generator's icons (resources/icons).
+// The window icons that tools/embed/embed_icon builds into the program from
+// the art generator's icons (resources/icons), smallest first.
 #pragma once
 
 struct EmbeddedIcon {
@@ -7,4 +7,5 @@ struct EmbeddedIcon {
     const unsigned char* rgba;  // rows top to bottom, 8 bits a channel, R G B A in memory
 };
 
-extern const EmbeddedIcon embeddedIcon;
+extern const EmbeddedIcon embeddedIcons[];
+extern const int embeddedIconCount;

@@ -389,12 +389,20 @@ def scenario_window(a, x, tmp, env):
     check(lines == ["brickplay: --scale 3 does not fit the screen (1024 x 768 usable); using --scale 2"],
           "stderr is not the one line about the scale: %r" % lines)
 
-    icon = x.tool("xprop", "-notype", "-id", game.wid, "32c", "_NET_WM_ICON").split("=", 1)[1].split(",")
-    icon = [int(v) for v in icon]
-    png = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icons", "brickplay-64.png")
-    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], capture_output=True, timeout=TIMEOUT).stdout
-    want = [64, 64] + [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
-    check(icon == want, "the window's icon is not brickplay-64.png (%d values, %r...)" % (len(icon), icon[:4]))
+    values = x.tool("xprop", "-notype", "-id", game.wid, "32c", "_NET_WM_ICON").split("=", 1)[1].split(",")
+    values = [int(v) for v in values]
+    icons = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icons")
+    sizes = []
+    while values:
+        w, h = values[0], values[1]
+        png = os.path.join(icons, "brickplay-%d.png" % w)
+        check(w == h and os.path.exists(png), "the window has a %dx%d icon, which the art generator did not draw" % (w, h))
+        rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], capture_output=True, timeout=TIMEOUT).stdout
+        want = [rgba[i + 3] << 24 | rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2] for i in range(0, len(rgba), 4)]
+        check(values[2:2 + w * h] == want, "the window's %d-pixel icon is not brickplay-%d.png" % (w, w))
+        sizes.append(w)
+        values = values[2 + w * h:]
+    check(sizes == [16, 24, 32, 48, 64, 128], "the window's icons are %r pixels wide" % sizes)
 
     def cursor():
         return x.tool(a.xcursor).strip()

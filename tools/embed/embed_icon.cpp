@@ -1,6 +1,6 @@
-// Icon embedder: decodes a PNG into 8-bit RGBA pixels and writes them as a
+// Icon embedder: decodes PNGs into 8-bit RGBA pixels and writes them as a
 // C++ table, so the desktop game sets its window icon without reading a file
-// at run time. Usage: embed_icon ICON.png OUTPUT.cpp
+// at run time. Usage: embed_icon OUTPUT.cpp ICON.png...
 #include <png.h>
 
 #include <cstdio>
@@ -17,14 +17,13 @@ namespace {
     std::exit(2);
 }
 
-}  // namespace
+struct Icon {
+    std::string name;
+    unsigned width, height;
+    std::vector<unsigned char> rgba;
+};
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: embed_icon ICON.png OUTPUT.cpp\n";
-        return 2;
-    }
-    std::string path = argv[1];
+Icon Decode(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) Fail(path, std::string("not a readable PNG: ") + image.message);
@@ -34,24 +33,41 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
         Fail(path, std::string("cannot be decoded: ") + image.message);
-
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    std::ostringstream out;
-    out << "// Made by tools/embed/embed_icon from " << name << "; do not edit.\n";
-    out << "#include \"icon.h\"\n\nnamespace {\nconst unsigned char pixels[] = {";
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        if (i % 24 == 0) out << "\n";
-        out << static_cast<unsigned>(pixels[i]) << ",";
-    }
-    out << "\n};\n}  // namespace\n\n";
-    out << "const EmbeddedIcon embeddedIcon = {" << image.width << ", " << image.height << ", pixels};\n";
+    return {name, image.width, image.height, pixels};
+}
 
-    std::string tmp = std::string(argv[2]) + ".tmp";
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::cerr << "usage: embed_icon OUTPUT.cpp ICON.png...\n";
+        return 2;
+    }
+    std::vector<Icon> icons;
+    for (int i = 2; i < argc; ++i) icons.push_back(Decode(argv[i]));
+
+    std::ostringstream out;
+    out << "// Made by tools/embed/embed_icon; do not edit.\n#include \"icon.h\"\n\nnamespace {\n";
+    for (size_t k = 0; k < icons.size(); ++k) {
+        out << "// " << icons[k].name << "\nconst unsigned char icon" << k << "[] = {";
+        for (size_t i = 0; i < icons[k].rgba.size(); ++i) {
+            if (i % 24 == 0) out << "\n";
+            out << static_cast<unsigned>(icons[k].rgba[i]) << ",";
+        }
+        out << "\n};\n";
+    }
+    out << "}  // namespace\n\nconst EmbeddedIcon embeddedIcons[] = {\n";
+    for (size_t k = 0; k < icons.size(); ++k)
+        out << "    {" << icons[k].width << ", " << icons[k].height << ", icon" << k << "},\n";
+    out << "};\nconst int embeddedIconCount = " << icons.size() << ";\n";
+
+    std::string tmp = std::string(argv[1]) + ".tmp";
     {
         std::ofstream o(tmp, std::ios::binary);
         o << out.str();
-        if (!o) Fail(argv[2], "cannot be written");
+        if (!o) Fail(argv[1], "cannot be written");
     }
-    if (std::rename(tmp.c_str(), argv[2]) != 0) Fail(argv[2], "cannot be written");
+    if (std::rename(tmp.c_str(), argv[1]) != 0) Fail(argv[1], "cannot be written");
     return 0;
 }
