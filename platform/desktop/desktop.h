@@ -19,6 +19,7 @@ struct Options {
     std::string record;  // empty: no recording
     bool deviceSpeed = true;  // frames at least 8 ms apart (common/pacing.h)
     bool autopause = true;    // losing the focus pauses the game
+    bool mute = false;   // start without sound (M switches)
 };
 const Options& CurrentOptions();
 
@@ -99,6 +100,18 @@ void SendRaiseRequest();
 // True once for every raise request that reached this copy.
 bool TakeRaiseRequest();
 void ReleaseInstance();
+
+// ---- audio.cpp: the sound effects (sound/ hears them in the game's variables)
+// Makes the sounds and follows the frames; before the window is created.
+void StartSound();
+void ToggleMute();
+void StopSound();
+// From a frame's sounds being queued to the audio callback starting them.
+struct SoundLatency {
+    int count = 0;
+    double totalMs = 0.0, maxMs = 0.0;
+};
+SoundLatency MeasuredSoundLatency();
 
 // ---- record.cpp: --record FILE, and whoever else follows the frames
 void StartRecording();

@@ -21,7 +21,7 @@ std::string failure;
 
 const char* const usage =
     "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
-    "                 [--device-speed on|off] [--no-autopause] [--version] [--help]\n"
+    "                 [--device-speed on|off] [--no-autopause] [--mute] [--version] [--help]\n"
     "\n"
     "  --scale N             show the 240 x 320 screen N times as large, N from 1 to 9\n"
     "                        (default: the largest that fits the screen, at most 3;\n"
@@ -35,6 +35,7 @@ const char* const usage =
     "                        off: only the game's own pacing (Hard as fast as the clock allows)\n"
     "  --no-autopause        keep playing when the window loses the focus, as the handheld\n"
     "                        does (by default the game pauses until you resume it)\n"
+    "  --mute                start without sound (M switches it on and off)\n"
     "  --version             print the name and the version\n"
     "  --help                show this help\n"
     "\n"
@@ -43,6 +44,7 @@ const char* const usage =
     "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
     "  Up, Space, Enter      launch the ball\n"
     "  P, Pause              pause or resume (a click also resumes)\n"
+    "  M                     sound off or on\n"
     "  F11, Alt+Enter        full screen or window\n"
     "  gamepad               left stick or d-pad: move the stylus cursor; A: tap there;\n"
     "                        B: launch the ball; Start: pause or resume\n";
@@ -126,6 +128,9 @@ int main(int argc, char** argv) {
             o.fullscreen = true;
         } else if (a == "--root") {
             if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
+        } else if (a == "--mute") {
+            if (hasValue) return Bad("--mute takes no value");
+            o.mute = true;
         } else if (a == "--record") {
             if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
         } else if (a == "--device-speed") {
@@ -152,10 +157,12 @@ int main(int argc, char** argv) {
     host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "brickplay: %s\n", message.c_str()); });
 
     desktop::StartClock();
+    desktop::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
     desktop::FinishRecording();
     desktop::ReleaseInstance();
+    desktop::StopSound();
     SDL_Quit();
     // The game ends in silence with 0 when its start-up fails; a missing
     // display is a failure the person starting it must see.

@@ -153,6 +153,11 @@ bool HostKey(const SDL_KeyboardEvent& e, bool down) {
         if (isReturn) returnSwallowed = down;
         return true;
     }
+    // M is the host's: sound on and off. The game never sees it.
+    if (key == SDLK_m) {
+        if (down && !e.repeat) desktop::ToggleMute();
+        return true;
+    }
     if (isReturn && returnSwallowed) {
         if (!down) returnSwallowed = false;
         return true;

@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""The desktop game's sound under a real X server, heard through SDL's disk
+audio driver, which writes what the game plays to a file of 16-bit samples.
+
+A session is played through the real window (start, launch, the ball breaks
+a brick and is lost), recorded, and replayed in the simulator with --events:
+the sounds in the file must be those events, one burst each, in order and
+each as long as its sound. Started with --mute and M pressed after the
+launch, the start button and the banner stay silent and the rest sounds.
+Without a usable audio device the game plays on and says so once.
+
+usage: sound_test.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE
+       --xprobe XPROBE
+"""
+import argparse
+import array
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, fnv1a, settled
+from xserver import Failure, XServer, check
+
+RATE = 48000
+# How long each sound of this session lasts (sound/bank.cpp), in seconds.
+LENGTHS = {"button": 0.04, "banner": 0.3, "wall": 0.04, "top": 0.04, "brick": 0.07, "paddle": 0.07,
+           "ball_lost": 0.5}
+GAP = int(0.02 * RATE)  # silence that separates two sounds
+
+
+def bursts(path):
+    """The stretches of sound in a file of mono 16-bit samples: (start s, length s), and the peak."""
+    with open(path, "rb") as f:
+        samples = array.array("h", f.read())
+    check(len(samples) > RATE // 2, "the disk audio driver wrote only %d samples" % len(samples))
+    found, start, last = [], None, None
+    for i, s in enumerate(samples):
+        if s == 0:
+            continue
+        if start is None or i - last > GAP:
+            if start is not None:
+                found.append((start / RATE, (last + 1 - start) / RATE))
+            start = i
+        last = i
+    if start is not None:
+        found.append((start / RATE, (last + 1 - start) / RATE))
+    return found, max((abs(s) for s in samples), default=0)
+
+
+def replay_events(sim, recording, folder):
+    """The recording replayed: (launch frame, [(frame, event)])."""
+    with open(recording) as f:
+        text = f.read()
+    root = os.path.join(folder, "root")
+    os.makedirs(root)
+    for line in text.splitlines():
+        if line.startswith("# progress file at start:"):
+            words = line.split(":", 1)[1].split()
+            if words != ["none"]:
+                with open(os.path.join(root, "dazED.dat"), "wb") as f:
+                    f.write(bytes(int(w, 16) for w in words))
+    trace, events = os.path.join(folder, "trace.jsonl"), os.path.join(folder, "events.txt")
+    r = subprocess.run([sim, "--root", root, "--no-fb", "--trace", trace, "--events", events, recording],
+                       capture_output=True, text=True, timeout=60)
+    check(r.returncode == 0, "brickplay-sim failed: " + r.stderr)
+    launch = None
+    with open(trace) as f:
+        for line in f:
+            if '"ballState":1' in line:
+                launch = int(line.split('"frame":')[1].split(",")[0])
+                break
+    check(launch is not None, "the ball was never launched")
+    with open(events) as f:
+        return launch, [(int(a), b) for a, b in (line.split() for line in f)]
+
+
+def session(a, x, tmp, env, name, args, unmute_after_launch):
+    """Plays start, launch and a lost ball; the bursts heard, the peak and the events expected."""
+    folder = os.path.join(tmp, name)
+    os.makedirs(folder)
+    audio, recording = os.path.join(folder, "audio.raw"), os.path.join(folder, "session.sim")
+    latency = os.path.join(folder, "latency.txt")
+    run_env = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio, BRICKPLAY_SOUND_LATENCY=latency)
+    game = Game(x, a.traced, ["--root", os.path.join(folder, "game-root"), "--record", recording] + args,
+                run_env, name)
+    title = settled(game)
+    game.click(120, 234)  # START; the pointer stays there, and so does the paddle
+    play = settled(game, seen={title, fnv1a([0] * (240 * 320))})
+    x.tool("xdotool", "keydown", "space")
+    time.sleep(0.15)
+    x.tool("xdotool", "keyup", "space")
+    if unmute_after_launch:
+        x.tool("xdotool", "key", "m")
+    # The ball flies (every picture differs) until it is lost and held again.
+    settled(game, seen={play})
+    time.sleep(0.7)  # the lost ball's sound
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "the %s ended with %d: %s" % (name, rc, err))
+    check("no sound" not in err, "the disk driver was refused: " + err)
+    launch, events = replay_events(a.sim, recording, folder)
+    expected = [e for f, e in events if f > launch or not unmute_after_launch]
+    found, peak = bursts(audio)
+    with open(latency) as f:
+        count, mean, worst = f.read().split()
+    print("%s: %d sounds heard, %s; queued to picked up by the audio callback: %s frames, mean %s ms, max %s ms"
+          % (name, len(found), " ".join(expected), count, mean, worst))
+    return found, peak, expected, events
+
+
+def check_heard(name, found, peak, expected):
+    check(len(found) == len(expected), "%s: %d sounds in the file (%s), %d events (%s)" % (
+        name, len(found), ", ".join("%.3f s for %.3f s" % b for b in found), len(expected), ", ".join(expected)))
+    for (start, length), event in zip(found, expected):
+        want = LENGTHS.get(event)
+        check(want is None or want - 0.015 <= length <= want + 0.001,
+              "%s: the %s at %.3f s lasts %.3f s, not %.3f s" % (name, event, start, length, want))
+    check(0 < peak < 32767, "%s: peak %d (32767 would be clipped)" % (name, peak))
+
+
+def no_sound(a, x, tmp, env, name, driver, says):
+    game = Game(x, a.game, ["--root", os.path.join(tmp, name)], dict(env, SDL_AUDIODRIVER=driver), name)
+    settled(game)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "the %s ended with %d: %s" % (name, rc, err))
+    lines = [line for line in err.splitlines() if "no sound" in line]
+    check(len(lines) == 1 and says in lines[0], "the %s said %r, not once that %s" % (name, err, says))
+
+
+def scenario(a, x, tmp, env):
+    found, peak, expected, events = session(a, x, tmp, env, "game", [], False)
+    check("brick" in expected, "no brick broke: %s" % events)
+    check_heard("game", found, peak, expected)
+
+    found, peak, expected, events = session(a, x, tmp, env, "muted game", ["--mute"], True)
+    check(expected and all(e not in ("button", "banner") for e in expected), "events after M: %s" % expected)
+    check_heard("muted game", found, peak, expected)
+
+    no_sound(a, x, tmp, env, "game on the dummy driver", "dummy", "dummy audio driver")
+    no_sound(a, x, tmp, env, "game without audio", "no-such-driver", "no audio device")
+
+
+def main():
+    p = argparse.ArgumentParser()
+    for option in ("--game", "--traced", "--sim", "--xclose", "--xprobe"):
+        p.add_argument(option, required=True)
+    a = p.parse_args()
+    tmp = tempfile.mkdtemp(prefix="brickplay-sound-")
+    env = dict(os.environ)
+    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
+    x = None
+    try:
+        x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
+        scenario(a, x, tmp, env)
+    except Failure as e:
+        print("FAIL sound: %s" % e)
+        print("(files kept in %s)" % tmp)
+        return 1
+    finally:
+        for g in STARTED:
+            g.kill()
+        if x:
+            x.stop()
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("ok sound")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
