@@ -31,6 +31,7 @@ void Mixer::Stop() { voices_.clear(); }
 
 void Mixer::Render(float* out, size_t frames) {
     std::fill(out, out + frames, 0.0f);
+    if (voices_.empty() && gain_ == 1.0f) return;  // silence, most of the time
     for (Voice& v : voices_) {
         size_t n = std::min(frames, v.pcm->size() - v.position);
         const float* src = v.pcm->data() + v.position;

@@ -2,15 +2,20 @@
 // every frame the listener of sound/ reads its variables and the sounds of
 // what happened start at once.
 //
-// Latency: the frame hook runs right after the frame's Present and puts the
-// sounds into the mixer under the device's lock; the audio callback picks
-// them up when it next fills a buffer, at most one buffer later, and that
+// Latency: the frame hook runs right after the frame's Present and hands
+// the frame's events to the audio callback; the callback starts their
+// sounds when it next fills a buffer, at most one buffer later, and that
 // buffer is played after the one the device already holds. With 256 samples
 // at 48 kHz (5.3 ms a buffer) that is at most about three buffers, 16 ms,
 // from the end of the frame to hearing it.
+//
+// The hand-over is a ring of frames that the game's thread fills and the
+// audio thread empties, without a lock: the game's frame never waits for
+// the audio thread, whatever the machine's load.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,25 +28,45 @@ namespace {
 constexpr int rate = 48000;
 constexpr Uint16 bufferSamples = 256;
 
-std::unique_ptr<sound::Player> player;
+sound::Listener listener;
+std::unique_ptr<sound::Bank> bank;
+std::unique_ptr<sound::Mixer> mixer;  // the audio thread's own
 SDL_AudioDeviceID device = 0;
 bool opened = false;  // the first frame tried to open the device
-bool muted = false;
+std::atomic<bool> muted{false};
 
-// From a frame's sounds being queued to the callback that starts them.
-Uint64 queuedAt = 0;  // 0: nothing waiting
-desktop::SoundLatency latency;
+// Frames heard and not yet started. Written by the game's thread at head,
+// read by the audio thread at tail; a full ring drops the newest frame.
+struct Queued {
+    sound::Heard heard;
+    Uint64 at;  // performance counter when queued
+};
+constexpr uint32_t ringSize = 64;
+Queued ring[ringSize];
+std::atomic<uint32_t> head{0}, tail{0};
+
+// From a frame's sounds being queued to the callback that starts them;
+// only the audio thread writes it.
+std::atomic<int> latencyCount{0};
+double latencyTotalMs = 0.0, latencyMaxMs = 0.0;
 
 void Callback(void*, Uint8* stream, int bytes) {
-    if (queuedAt) {
-        double ms = static_cast<double>(SDL_GetPerformanceCounter() - queuedAt) * 1000.0 /
-                    static_cast<double>(SDL_GetPerformanceFrequency());
-        queuedAt = 0;
-        ++latency.count;
-        latency.totalMs += ms;
-        if (ms > latency.maxMs) latency.maxMs = ms;
+    Uint64 now = SDL_GetPerformanceCounter();
+    uint32_t t = tail.load(std::memory_order_relaxed);
+    uint32_t h = head.load(std::memory_order_acquire);
+    bool silent = muted.load(std::memory_order_relaxed);
+    if (silent) mixer->Stop();
+    for (; t != h; ++t) {
+        const Queued& q = ring[t % ringSize];
+        if (silent) continue;
+        mixer->Play(q.heard);
+        double ms = static_cast<double>(now - q.at) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        latencyTotalMs += ms;
+        if (ms > latencyMaxMs) latencyMaxMs = ms;
+        latencyCount.fetch_add(1, std::memory_order_release);
     }
-    player->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+    tail.store(t, std::memory_order_release);
+    mixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
 }
 
 // Opens the device; an empty result, or why there is no sound.
@@ -83,10 +108,12 @@ void Open() {
 
 void AfterFrame(DWORD) {
     if (!opened) Open();
-    if (!device) return;
-    SDL_LockAudioDevice(device);
-    if (player->AfterFrame().events && !muted && !queuedAt) queuedAt = SDL_GetPerformanceCounter();
-    SDL_UnlockAudioDevice(device);
+    sound::Heard heard = listener.AfterFrame();
+    if (!device || !heard.events || muted.load(std::memory_order_relaxed)) return;
+    uint32_t h = head.load(std::memory_order_relaxed);
+    if (h - tail.load(std::memory_order_acquire) >= ringSize) return;
+    ring[h % ringSize] = Queued{heard, SDL_GetPerformanceCounter()};
+    head.store(h + 1, std::memory_order_release);
 }
 
 }  // namespace
@@ -95,18 +122,13 @@ namespace desktop {
 
 void StartSound() {
     muted = CurrentOptions().mute;
-    player = std::make_unique<sound::Player>(rate);
-    player->SetMuted(muted);
-    player->Start();
+    bank = std::make_unique<sound::Bank>(rate);
+    mixer = std::make_unique<sound::Mixer>(*bank);
+    listener.Start();
     AddFrameListener(AfterFrame);
 }
 
-void ToggleMute() {
-    muted = !muted;
-    if (device) SDL_LockAudioDevice(device);
-    if (player) player->SetMuted(muted);
-    if (device) SDL_UnlockAudioDevice(device);
-}
+void ToggleMute() { muted = !muted; }
 
 void StopSound() {
     if (device) SDL_CloseAudioDevice(device);
@@ -114,9 +136,11 @@ void StopSound() {
 }
 
 SoundLatency MeasuredSoundLatency() {
-    if (device) SDL_LockAudioDevice(device);
-    SoundLatency l = latency;
-    if (device) SDL_UnlockAudioDevice(device);
+    // Read once the device is closed, or between callbacks as far as the count goes.
+    SoundLatency l;
+    l.count = latencyCount.load(std::memory_order_acquire);
+    l.totalMs = latencyTotalMs;
+    l.maxMs = latencyMaxMs;
     return l;
 }
 

@@ -106,7 +106,8 @@ void ReleaseInstance();
 void StartSound();
 void ToggleMute();
 void StopSound();
-// From a frame's sounds being queued to the audio callback starting them.
+// From a frame's sounds being queued to the audio callback starting them
+// (complete once StopSound has closed the device).
 struct SoundLatency {
     int count = 0;
     double totalMs = 0.0, maxMs = 0.0;

@@ -240,6 +240,12 @@ class XServer:
         env["XAUTHORITY"] = self.auth
         env["SDL_VIDEODRIVER"] = "x11"
         env.pop("WAYLAND_DISPLAY", None)
+        # The game's sound goes to SDL's disk driver and on into /dev/null,
+        # unless base chooses a driver: tests make no noise, and a machine
+        # without audio (where the game says so on stderr) runs them alike.
+        if "SDL_AUDIODRIVER" not in env:
+            env["SDL_AUDIODRIVER"] = "disk"
+            env["SDL_DISKAUDIOFILE"] = os.devnull
         return env
 
     def require(self):
