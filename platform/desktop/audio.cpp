@@ -71,6 +71,10 @@ void Callback(void*, Uint8* stream, int bytes) {
 
 // Opens the device; an empty result, or why there is no sound.
 std::string OpenDevice() {
+    // The device list's events are of no use here; queued from SDL's own
+    // threads they would only wake the window's event wait.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio device (") + SDL_GetError() + ")";
     SDL_AudioSpec want{}, have{};
     want.freq = rate;
