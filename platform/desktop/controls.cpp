@@ -67,8 +67,10 @@ void SteerKey(int dir, bool down) {
     int d = Direction();
     if (d == direction) return;
     if (direction == 0) {
-        // From where the game last saw the stylus (after the paddle's clamps).
+        // From where the game last saw the stylus (after the paddle's clamps);
+        // the gamepad's cursor no longer shows where the stylus is.
         steerX = std::clamp(stylusMoveX, 0, displayWidth - 1);
+        HideGamepadCursor();
     }
     direction = d;
     steerSince = HostNanoseconds();
