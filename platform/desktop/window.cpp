@@ -372,6 +372,11 @@ void WindowCreated(HWND, LPCWSTR title) {
 }
 
 void WindowDestroyed(HWND) {
+    // The sound ends before the window: with SDL's audio thread still running
+    // while the window was destroyed, SDL now and then sent its wake-up of the
+    // event wait to the destroyed window, which Xlib answers by ending the
+    // program with BadWindow (1 close in 15 under the X-server tests).
+    desktop::StopSound();
     desktop::CloseGamepads();
     desktop::CloseRenderer();
     if (window) SDL_DestroyWindow(window);
