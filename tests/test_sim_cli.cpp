@@ -46,7 +46,7 @@ TEST(SimProcess, TraceShowsPacingAndStateFrameByFrame) {
 
 // The keys come from the index, each variable at its trace place; the golden
 // traces hold their order fixed.
-TEST(SimProcess, TraceKeysAreTheIndexsTracedVariablesInTheirPlaces) {
+TEST(SimProcess, TraceKeysComeFromTheIndexInTheirPlaces) {
     std::string out, err;
     ASSERT_EQ(RunSimProcess("--trace -", "frames 1\n", &out, &err), 0) << err;
     std::vector<std::string> keys = TraceKeys();

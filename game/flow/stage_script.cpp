@@ -8,7 +8,7 @@
 #include "variables.h"
 
 void StageScript() {
-    // stageCode is only ever written by a setup, so it is always one here.
+    // stageCode is only ever written by a setup, so it always names a stage here.
     if (!IsSetupState(stageCode)) return;
     int stage = StageOf(stageCode);
     const StageInfo& info = stageTable[stage - 1];
