@@ -2,8 +2,8 @@
 //
 // This is the only platform header the game includes. Every call is spelt as
 // the handheld spells it and declared once, with who calls it. Each host has
-// its own backend behind it, a folder of platform/ (headless/, desktop/);
-// the services every backend shares live in platform/common.
+// its own backend behind it, a folder of platform/ (headless/, desktop/,
+// browser/); the services every backend shares live in platform/common.
 #pragma once
 
 #include <cstddef>
