@@ -18,16 +18,22 @@ struct Loop {
     uint32_t lastTick = 0;
     std::vector<uint32_t> starts;
 
+    // The idle pass that waited for the animation frame moves the clock on
+    // once, then FrameTick runs, whether or not the clock moved; so on with
+    // every idle pass until the clock has caught up.
     void AnimationFrame(uint32_t pageMs) {
         pacer.AnimationFrame(pageMs);
-        while (pacer.Advance()) {
-            uint32_t now = pacer.Now();
-            // The boot frame runs at the first idle pass; it sets the interval.
-            if (now - lastTick <= (starts.empty() ? 0 : interval)) continue;
-            lastTick = now;
-            pacer.FrameStarted();
-            starts.push_back(now);
-        }
+        pacer.Advance();
+        FrameTick();
+        while (pacer.Advance()) FrameTick();
+    }
+    void FrameTick() {
+        uint32_t now = pacer.Now();
+        // The boot frame runs at the first idle pass; it sets the interval.
+        if (now - lastTick <= (starts.empty() ? 0 : interval)) return;
+        lastTick = now;
+        pacer.FrameStarted();
+        starts.push_back(now);
     }
     // Animation frames every periodUs microseconds from fromMs for ms.
     void Display(uint32_t fromMs, uint32_t ms, uint32_t periodUs) {

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "browser.h"
+#include "flow/variables.h"
 #include "host.h"
 
 namespace {
@@ -29,8 +30,11 @@ LPARAM ClientPosition(int x, int y) {
 }
 
 void ReleaseInput() {
+    // While paused the clock stands, and what the page still sends (the
+    // focus) reaches the game at once; no frame runs meanwhile.
     uint32_t now = Clock().Now();
-    while (!pending.empty() && static_cast<int32_t>(now - pending.front().time) >= 0) {
+    bool paused = Clock().Paused();
+    while (!pending.empty() && (paused || static_cast<int32_t>(now - pending.front().time) >= 0)) {
         const Pending& p = pending.front();
         host::PostMessage(p.message, p.wParam, p.lParam);
         pending.pop_front();
@@ -50,5 +54,9 @@ void brickplay_input(UINT message, WPARAM wParam, uint32_t time) {
 void brickplay_pointer(UINT message, int x, int y, uint32_t time) {
     pending.push_back({time, message, 0, browser::ClientPosition(x, y)});
 }
+
+// Where the game last saw the stylus, after the paddle's clamps: the page's
+// keyboard steering starts from there.
+int brickplay_stylus_x() { return stylusMoveX; }
 
 }

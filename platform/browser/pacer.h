@@ -55,7 +55,7 @@ public:
     void AnimationFrame(uint32_t pageMs) {
         if (static_cast<int32_t>(pageMs - target_) <= 0) return;  // the page clock never goes back
         target_ = pageMs;
-        if (target_ - tick_ > maxCatchUp) Skip();
+        if (!paused_ && target_ - tick_ > maxCatchUp) Skip();
     }
 
     // While paused the clock stands; afterwards it jumps to the page's time
@@ -68,9 +68,14 @@ public:
 
 private:
     // The clock one millisecond short of the page, so the next idle pass
-    // reaches it (never backwards).
+    // reaches it; never backwards, and never to where a frame could start
+    // sooner than the device's gap after the last one (the game may start a
+    // frame at any value the clock shows).
     void Skip() {
-        if (static_cast<int32_t>(target_ - 1 - tick_) > 0) tick_ = target_ - 1;
+        uint32_t to = target_ - 1;
+        if (static_cast<int32_t>(to - tick_) <= 0) return;
+        if (started_ && to - lastStart_ < minFrameGap) return;
+        tick_ = to;
     }
 
     uint32_t tick_;

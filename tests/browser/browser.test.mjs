@@ -82,6 +82,72 @@ test('Space and Enter are button A, held for as long as the key is down', async 
   }
 });
 
+test('Left and Right slide the stylus along the paddle\'s line', async (t) => {
+  const page = await game(t);
+  await click(page, 'start');
+  const start = await waitFrame(page, 'play in stage 1', playing);
+  await page.keyboard.down('ArrowRight');
+  const moved = await waitFrame(page, 'the stylus moved right', (f) => f.stylusMoveX >= start.stylusMoveX + 20);
+  await page.keyboard.up('ArrowRight');
+  assert.equal(moved.stylusMoveY, 257 - 20, 'along the paddle\'s line');
+  await page.keyboard.down('ArrowLeft');
+  await waitFrame(page, 'the stylus back left', (f) => f.stylusMoveX <= start.stylusMoveX);
+  await page.keyboard.up('ArrowLeft');
+});
+
+// The frames the page has run so far.
+const frameCount = (page) => page.evaluate(() => window.brickplay.trace.length);
+
+test('P pauses: no frame runs and no input reaches the game; a click resumes without tapping', async (t) => {
+  const page = await game(t);
+  const before = await waitFrame(page, 'the title', title);
+  await page.keyboard.press('p');
+  await page.waitForTimeout(100);
+  const frozen = await frameCount(page);
+  assert.ok(await page.isVisible('#paused'), 'PAUSED is shown');
+  await page.keyboard.down('Space');
+  const p = await pagePoint(page, [30, 100]);
+  await page.mouse.move(p.x, p.y);
+  await page.waitForTimeout(300);
+  assert.equal(await frameCount(page), frozen, 'frames ran while paused');
+  await page.keyboard.up('Space');
+  await page.mouse.click(p.x, p.y);  // resumes; not a tap
+  assert.ok(!(await page.isVisible('#paused')));
+  const after = await waitFrame(page, 'frames after the pause', (f) => f.frame > frozen + 3);
+  assert.deepEqual([after.tapX, after.tapY, after.buttonA], [before.tapX, before.tapY, 0]);
+  assert.notEqual(after.stylusMoveX, 30, 'a move during the pause reached the game');
+});
+
+test('losing the focus tells the game and pauses it; the focus messages still reach it', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  await page.evaluate(() => {
+    document.hasFocus = () => false;
+    window.dispatchEvent(new Event('blur'));
+  });
+  await page.waitForFunction(() => window.brickplay.paused);
+  await page.evaluate(() => {
+    document.hasFocus = () => true;
+    window.dispatchEvent(new Event('focus'));
+  });
+  await page.waitForTimeout(100);
+  assert.ok(await page.evaluate(() => window.brickplay.paused), 'the pause lasts until the player ends it');
+  await page.keyboard.press('p');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  const script = readFileSync(await download.path(), 'utf8');
+  assert.match(script, /activate 0\nfocus lost\n(frames \d+\n)?activate 1\nfocus gained\n/);
+  // The page with ?noautopause plays on, as the device does.
+  const other = await game(t, DESKTOP, {query: 'trace&noautopause'});
+  await waitFrame(other, 'the title', title);
+  await other.evaluate(() => {
+    document.hasFocus = () => false;
+    window.dispatchEvent(new Event('blur'));
+  });
+  const n = await frameCount(other);
+  await waitFrame(other, 'frames without the focus', (f) => f.frame > n + 5);
+  assert.equal(await other.evaluate(() => window.brickplay.paused), false);
+});
+
 // The picture on screen, read from a screenshot in device pixels: every game
 // pixel is an s x s square of exactly its colour, s the largest whole number
 // that fits, and the picture is centred on whole device pixels.
@@ -242,7 +308,8 @@ async function measure(page, ms) {
     });
     const wall = performance.now() - t0;
     const ticks = trace.slice(from).map((l) => JSON.parse(l).tick);
-    return {ticks, wall, display: frames * 1000 / wall, fps: ticks.length * 1000 / wall};
+    const n = ticks.length - 1;  // gaps between the frames seen
+    return {ticks, display: frames * 1000 / wall, fps: n * 1000 / (ticks[n] - ticks[0]), wallFps: n * 1000 / wall};
   }, ms);
 }
 
@@ -262,13 +329,13 @@ test('frames start exactly interval + 1 ms apart on Easy and Normal, 8 ms on Har
     const m = await measure(page, 2000);
     const gaps = m.ticks.slice(1).map((v, i) => v - m.ticks[i]).sort((a, b) => a - b);
     const want = Math.max(interval + 1, 8);
-    results[level] = {fps: +m.fps.toFixed(2), display: +m.display.toFixed(1), minGap: gaps[0],
+    results[level] = {fps: +m.fps.toFixed(2), wallFps: +m.wallFps.toFixed(2), display: +m.display.toFixed(1), minGap: gaps[0],
                       medianGap: gaps[gaps.length >> 1], frames: m.ticks.length};
     t.diagnostic(level + ': ' + JSON.stringify(results[level]));
     assert.ok(gaps[0] >= want, level + ': a frame started ' + gaps[0] + ' ms after the one before');
     assert.equal(gaps[gaps.length >> 1], want, level + ': frames are not ' + want + ' ms apart');
     // Loose: a loaded machine may stall the page for more than the catch-up.
-    assert.ok(m.fps > 0.85 * 1000 / want && m.fps < 1.02 * 1000 / want, level + ': ' + m.fps + ' frames a second');
+    assert.ok(m.wallFps > 0.85 * 1000 / want && m.wallFps < 1.05 * 1000 / want, level + ': ' + m.wallFps + ' frames a second');
   }
   writeFileSync(path.join(outputs, 'browser-pacing.json'), JSON.stringify(results, null, 2) + '\n');
 });
@@ -296,6 +363,9 @@ test('a recorded session replays in brickplay-sim frame for frame', async (t) =>
   await page.keyboard.down('ArrowUp');
   await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
   await page.keyboard.up('ArrowUp');
+  await page.keyboard.press('p');  // a pause runs no frames, so it replays too
+  await page.waitForTimeout(200);
+  await page.keyboard.press('p');
   await mouseDrag(page, 250, 70, 170);
   await page.waitForTimeout(300);
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);

@@ -12,6 +12,9 @@
                 Space: VK_BUTTON_A, Enter: VK_BUTTON_A, NumpadEnter: VK_BUTTON_A};
   const STORAGE_KEY = 'brickplay:dazED.dat';  // the progress file's bytes, as hex
   const W = 240, H = 320;
+  const PADDLE_LINE = 257;  // the display row the keyboard slides the stylus along
+  // Keyboard steering, as on the desktop: slow at first to aim, then faster.
+  const STEER_START = 120, STEER_TOP = 420, STEER_RAMP = 600;  // pixels a second; per second held
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
@@ -19,13 +22,17 @@
   const launch = document.getElementById('launch');
   const fullscreen = document.getElementById('fullscreen');
   const record = document.getElementById('record');
+  const pauseButton = document.getElementById('pause');
+  const pausedBox = document.getElementById('paused');
   const notice = document.getElementById('notice');
   const context = canvas.getContext('2d', {alpha: false});
   const start = performance.now();
   const params = new URLSearchParams(location.search);
 
   // What the tests (and a curious person in the console) can look at.
-  const state = window.brickplay = {ready: false, ended: null, trace: [], scale: 0};
+  const state = window.brickplay = {ready: false, ended: null, paused: false, trace: [], scale: 0};
+  // As the desktop's --no-autopause: ?noautopause keeps playing without the focus.
+  const autopause = !params.has('noautopause');
 
   function now() { return Math.floor(performance.now() - start); }
   state.now = now;  // the page's millisecond clock, which the game's clock follows
@@ -62,6 +69,13 @@
   stage.addEventListener('pointerdown', (e) => {
     if (!e.isPrimary) return;
     e.preventDefault();
+    if (e.pointerType === 'touch') showLaunch();
+    // A click or a touch resumes a paused game; like every tap it would stay
+    // in force (taps are never consumed), so it is not passed on.
+    if (state.paused) {
+      if (e.pointerType !== 'mouse' || e.button === 0) resume();
+      return;
+    }
     stage.setPointerCapture(e.pointerId);
     if (e.pointerType === 'mouse') {
       if (e.button === 0) postPointer(WM_LBUTTONDOWN, e);
@@ -69,12 +83,11 @@
     }
     // A finger or a pen first moves the stylus there, then taps, so a touch
     // both steers the paddle and presses a button.
-    if (e.pointerType === 'touch') showLaunch();
     postPointer(WM_MOUSEMOVE, e);
     postPointer(WM_LBUTTONDOWN, e);
   });
   stage.addEventListener('pointermove', (e) => {
-    if (e.isPrimary) postPointer(WM_MOUSEMOVE, e);
+    if (e.isPrimary && !state.paused) postPointer(WM_MOUSEMOVE, e);
   });
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -94,20 +107,74 @@
     held.clear();
   }
 
+  function keyCode(e) { return KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key]; }
+
   window.addEventListener('keydown', (e) => {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
-    const code = KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key];
+    if (e.code === 'KeyP' || e.code === 'Pause') {
+      e.preventDefault();
+      if (!e.repeat) togglePause();
+      return;
+    }
+    const code = keyCode(e);
     if (!code) return;
     e.preventDefault();
+    if (state.paused) return;
     // Auto-repeat writes key-down again, as the device's keys do.
     if (e.repeat) post(WM_KEYDOWN, code); else press(code);
+    if (!e.repeat && (code === 37 || code === 39)) steerKey(code === 37 ? -1 : 1, true);
   });
   window.addEventListener('keyup', (e) => {
-    const code = KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key];
+    const code = keyCode(e);
     if (!code) return;
     e.preventDefault();
     release(code);
+    if (code === 37 || code === 39) steerKey(code === 37 ? -1 : 1, false);
   });
+
+  // Left and Right slide the stylus along the paddle's line from where the
+  // game last saw it: stylus moves, which a recording replays.
+  const steer = {left: false, right: false, direction: 0, x: 0, since: 0, last: 0};
+  function steerKey(direction, down) {
+    if (direction < 0) steer.left = down; else steer.right = down;
+    const d = steer.left === steer.right ? 0 : (steer.right ? 1 : -1);
+    if (d === steer.direction) return;
+    if (steer.direction === 0 && state.ready)
+      steer.x = Math.min(W - 1, Math.max(0, Module._brickplay_stylus_x()));
+    steer.direction = d;
+    steer.since = steer.last = performance.now();
+  }
+  function steerStep() {
+    if (steer.direction === 0 || state.paused || !state.ready) return;
+    const t = performance.now(), seconds = (t - steer.last) / 1000;
+    steer.last = t;
+    const speed = Math.min(STEER_TOP, STEER_START + STEER_RAMP * (t - steer.since) / 1000);
+    const before = Math.floor(steer.x);
+    steer.x = Math.min(W - 1, Math.max(0, steer.x + steer.direction * speed * seconds));
+    if (Math.floor(steer.x) !== before) Module._brickplay_pointer(WM_MOUSEMOVE, Math.floor(steer.x), PADDLE_LINE, now());
+  }
+
+  // ---- pause: no frame runs and no input reaches the game; the last
+  // picture stays, dimmed. Keys the game holds are let go first: their
+  // release during the pause would not reach it.
+  function pause() {
+    if (state.paused || state.ended) return;
+    releaseAll();
+    steer.left = steer.right = false;
+    steer.direction = 0;
+    state.paused = true;
+    if (state.ready) Module._brickplay_set_paused(1);
+    pausedBox.hidden = false;
+    pauseButton.textContent = 'Resume';
+  }
+  function resume() {
+    if (!state.paused) return;
+    state.paused = false;
+    if (state.ready) Module._brickplay_set_paused(0);
+    pausedBox.hidden = true;
+    pauseButton.textContent = 'Pause';
+  }
+  function togglePause() { if (state.paused) resume(); else pause(); }
 
   // The page's focus and visibility are the window's focus; activation comes
   // before the focus, as on the device. Keys held when it goes are let go.
@@ -123,6 +190,9 @@
       releaseAll();
       post(WM_ACTIVATE, 0);
       post(WM_KILLFOCUS, 0);
+      // The device plays on; a player who looks away would come back to a
+      // lost life. The pause lasts until the player ends it.
+      if (autopause) pause();
     }
   }
   window.addEventListener('focus', focusChanged);
@@ -139,9 +209,14 @@
   if (window.matchMedia && matchMedia('(pointer: coarse)').matches) launch.hidden = false;
   launch.addEventListener('pointerdown', (e) => {
     e.preventDefault();
+    if (state.paused) {  // like a click, A resumes a paused game without launching
+      resume();
+      return;
+    }
     launch.setPointerCapture(e.pointerId);
     press(VK_BUTTON_A);
   });
+  pauseButton.addEventListener('click', togglePause);
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
     launch.addEventListener(type, () => release(VK_BUTTON_A));
 
@@ -186,6 +261,8 @@
     // device pixels and makes some rows twice as high as others.
     canvas.style.transform = 'translate(' + left / dpr + 'px, ' + top / dpr + 'px) scale(' + s / dpr + ')';
     state.scale = s;
+    Object.assign(pausedBox.style, {left: left / dpr + 'px', top: top / dpr + 'px',
+                                    width: W * s / dpr + 'px', height: H * s / dpr + 'px'});
     // The controls go beside the picture where there is the most room:
     // below it when upright, to its right when on its side.
     const right = vw - (left + W * s) / dpr, below = vh - (top + H * s) / dpr;
@@ -235,7 +312,12 @@
 
   let image = null;
   const page = {
-    nextFrame(callback) { requestAnimationFrame(() => callback(now())); },
+    nextFrame(callback) {
+      requestAnimationFrame(() => {
+        steerStep();
+        callback(now());
+      });
+    },
     show(rgba) {
       if (!image || image.data.buffer !== rgba.buffer)
         image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), W, H);
@@ -266,6 +348,7 @@
     flag(name) { return params.has(name); },
     trace(line) { state.trace.push(line); },
     ended(code) {
+      resume();
       state.ended = {code: code};
       releaseAll();
       showNotice('BrickPlay has ended.', 'Play again', () => location.reload());
