@@ -3,6 +3,10 @@
 // frame (the page scales the canvas, pixelated, by a whole number).
 #include <cstring>
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
 #include "../common/backend.h"
 #include "browser.h"
 #include "host.h"
@@ -34,7 +38,27 @@ namespace browser {
 void ShowFrame() {
     if (!unshown) return;
     unshown = false;
+#ifdef __wasm_simd128__
+    // Eight pixels at a time: each channel widened to 8 bits with its top
+    // bits copied into the new low ones, then R, G, B, A interleaved.
+    const v128_t red = wasm_i16x8_splat(0x1F), green = wasm_i16x8_splat(0x3F);
+    const v128_t opaque = wasm_i16x8_splat(static_cast<int16_t>(0xFF00));
+    for (int i = 0; i < displayWidth * displayHeight; i += 8) {
+        v128_t p = wasm_v128_load(frame + i);
+        v128_t r = wasm_v128_and(wasm_u16x8_shr(p, 11), red);
+        v128_t g = wasm_v128_and(wasm_u16x8_shr(p, 5), green);
+        v128_t b = wasm_v128_and(p, red);
+        r = wasm_v128_or(wasm_i16x8_shl(r, 3), wasm_u16x8_shr(r, 2));
+        g = wasm_v128_or(wasm_i16x8_shl(g, 2), wasm_u16x8_shr(g, 4));
+        b = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
+        v128_t rg = wasm_v128_or(r, wasm_i16x8_shl(g, 8));   // R in the low byte, G in the high
+        v128_t ba = wasm_v128_or(b, opaque);                 // B, then A = 0xFF
+        wasm_v128_store(rgba + i, wasm_i16x8_shuffle(rg, ba, 0, 8, 1, 9, 2, 10, 3, 11));
+        wasm_v128_store(rgba + i + 4, wasm_i16x8_shuffle(rg, ba, 4, 12, 5, 13, 6, 14, 7, 15));
+    }
+#else
     for (int i = 0; i < displayWidth * displayHeight; ++i) rgba[i] = Expand(frame[i]);
+#endif
     brickplay_show(reinterpret_cast<const uint8_t*>(rgba));
 }
 

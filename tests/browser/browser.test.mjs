@@ -45,8 +45,17 @@ async function mouseDrag(page, y, x0, x1) {
   return waitFrame(page, 'the stylus at x ' + x1, (f) => f.stylusMoveX === x1);
 }
 
+test('without WebAssembly SIMD the page runs the other module, which shows the same title', async (t) => {
+  const page = await game(t, DESKTOP, {query: 'trace&nosimd'});
+  assert.equal(await page.evaluate(() => window.brickplay.module), 'brickplay-nosimd.wasm');
+  await waitFrame(page, 'the title', title);
+  const shown = await canvasHash(page);
+  assert.equal(shown.hash, simTrace('frames ' + shown.frame + '\n')[shown.frame - 1].display);
+});
+
 test('the title is the simulator\'s; START, a mouse drag and the Up key play stage 1', async (t) => {
   const page = await game(t);
+  assert.equal(await page.evaluate(() => window.brickplay.module), 'brickplay.wasm', 'this Chromium has SIMD');
   await waitFrame(page, 'the title', title);
   const shown = await canvasHash(page);
   const sim = simTrace('frames ' + shown.frame + '\n');
@@ -388,7 +397,8 @@ test('after the first visit the game starts and plays with the network cut', asy
   const context = await browser.newContext(DESKTOP);
   t.after(async () => { await context.close(); await own.stop(); });
   const page = await openGame(context, own.url);
-  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, {timeout: 15000});
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller && window.brickplay.offline,
+                             null, {timeout: 15000});
   await own.stop();
   await context.setOffline(true);
   await page.reload();
@@ -398,7 +408,7 @@ test('after the first visit the game starts and plays with the network cut', asy
   assert.equal(shown.hash, simTrace('frames ' + shown.frame + '\n')[shown.frame - 1].display);
 });
 
-test('the site installs as an app and a first visit stays under 400 KB compressed', async () => {
+test('the site installs as an app and a first visit stays under 400 KB compressed', async (t) => {
   const manifest = JSON.parse(readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
   assert.equal(manifest.orientation, 'portrait');
   assert.equal(manifest.theme_color, '#000000');
@@ -409,8 +419,13 @@ test('the site installs as an app and a first visit stays under 400 KB compresse
     const png = readFileSync(path.join(site, icon.src));
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [size, size], icon.src + ' is ' + size + ' pixels');
   }
+  // A visit fetches every file but the module for the browsers without SIMD
+  // (or that one instead of the other, which is no larger).
+  const gz = (name) => gzipSync(readFileSync(path.join(site, name)), {level: 9}).length;
   let total = 0;
-  for (const name of readdirSync(site).filter((n) => !n.startsWith('.'))) total += gzipSync(readFileSync(path.join(site, name)), {level: 9}).length;
-  console.log('# first visit: ' + total + ' bytes gzip-compressed');
+  for (const name of readdirSync(site).filter((n) => !n.startsWith('.') && n !== 'brickplay-nosimd.wasm')) total += gz(name);
+  t.diagnostic('first visit: ' + total + ' bytes gzip-compressed (' + gz('brickplay.wasm') + ' of them the module; ' +
+               gz('brickplay-nosimd.wasm') + ' the module without SIMD)');
+  assert.ok(gz('brickplay-nosimd.wasm') <= gz('brickplay.wasm') * 1.1);
   assert.ok(total < 400 * 1024, total + ' bytes');
 });

@@ -355,8 +355,16 @@
     },
   };
 
+  // WebAssembly's 128-bit vectors, where the browser has them (a module
+  // that returns one); else the module built without them. ?nosimd picks that one.
+  const simd = !params.has('nosimd') && typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(
+    [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]));
+  const wasmFile = simd ? 'brickplay.wasm' : 'brickplay-nosimd.wasm';
+  state.module = wasmFile;
+
   window.Module = {
     page: page,
+    locateFile: (file, prefix) => prefix + (file === 'brickplay.wasm' ? wasmFile : file),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized() { state.ready = true; },
@@ -365,7 +373,13 @@
   if (typeof WebAssembly !== 'object') showNotice('BrickPlay needs a browser with WebAssembly.');
 
   // ---- offline: the service worker keeps the site once it has been seen
+  // With the module this browser runs, once the worker is there.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('BrickPlay: no offline copy (' + e.message + ')'));
+    navigator.serviceWorker.register('sw.js')
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => caches.open('brickplay-v1'))
+      .then((cache) => cache.add(wasmFile))
+      .then(() => { state.offline = true; })
+      .catch((e) => console.warn('BrickPlay: no offline copy (' + e.message + ')'));
   }
 })();

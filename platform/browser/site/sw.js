@@ -2,8 +2,10 @@
 // the network is asked first (so a new build is picked up at once) and the
 // copy answers when there is no network.
 'use strict';
+// The page adds the one WebAssembly module it runs (app.js), so a visit
+// keeps only what that browser needs.
 const CACHE = 'brickplay-v1';
-const FILES = ['./', 'index.html', 'app.js', 'brickplay.js', 'brickplay.wasm', 'manifest.webmanifest',
+const FILES = ['./', 'index.html', 'app.js', 'brickplay.js', 'manifest.webmanifest',
                'brickplay-32.png', 'brickplay-192.png', 'brickplay-512.png'];
 
 self.addEventListener('install', (event) => {
