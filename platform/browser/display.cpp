@@ -39,20 +39,19 @@ void ShowFrame() {
     if (!unshown) return;
     unshown = false;
 #ifdef __wasm_simd128__
-    // Eight pixels at a time: each channel widened to 8 bits with its top
-    // bits copied into the new low ones, then R, G, B, A interleaved.
-    const v128_t red = wasm_i16x8_splat(0x1F), green = wasm_i16x8_splat(0x3F);
+    // Eight pixels at a time. Copying a channel's top bits into its new low
+    // bits is a multiplication: r * 33 >> 2 is r << 3 | r >> 2 for 5 bits,
+    // g * 65 >> 4 is g << 2 | g >> 4 for 6.
+    const v128_t five = wasm_i16x8_splat(0x1F), six = wasm_i16x8_splat(0x3F);
     const v128_t opaque = wasm_i16x8_splat(static_cast<int16_t>(0xFF00));
+    const v128_t m33 = wasm_i16x8_splat(33), m65 = wasm_i16x8_splat(65);
     for (int i = 0; i < displayWidth * displayHeight; i += 8) {
         v128_t p = wasm_v128_load(frame + i);
-        v128_t r = wasm_v128_and(wasm_u16x8_shr(p, 11), red);
-        v128_t g = wasm_v128_and(wasm_u16x8_shr(p, 5), green);
-        v128_t b = wasm_v128_and(p, red);
-        r = wasm_v128_or(wasm_i16x8_shl(r, 3), wasm_u16x8_shr(r, 2));
-        g = wasm_v128_or(wasm_i16x8_shl(g, 2), wasm_u16x8_shr(g, 4));
-        b = wasm_v128_or(wasm_i16x8_shl(b, 3), wasm_u16x8_shr(b, 2));
-        v128_t rg = wasm_v128_or(r, wasm_i16x8_shl(g, 8));   // R in the low byte, G in the high
-        v128_t ba = wasm_v128_or(b, opaque);                 // B, then A = 0xFF
+        v128_t r = wasm_u16x8_shr(wasm_i16x8_mul(wasm_u16x8_shr(p, 11), m33), 2);
+        v128_t g = wasm_u16x8_shr(wasm_i16x8_mul(wasm_v128_and(wasm_u16x8_shr(p, 5), six), m65), 4);
+        v128_t b = wasm_u16x8_shr(wasm_i16x8_mul(wasm_v128_and(p, five), m33), 2);
+        v128_t rg = wasm_v128_or(r, wasm_i16x8_shl(g, 8));  // R in the low byte, G in the high
+        v128_t ba = wasm_v128_or(b, opaque);                // B, then A = 0xFF
         wasm_v128_store(rgba + i, wasm_i16x8_shuffle(rg, ba, 0, 8, 1, 9, 2, 10, 3, 11));
         wasm_v128_store(rgba + i + 4, wasm_i16x8_shuffle(rg, ba, 4, 12, 5, 13, 6, 14, 7, 15));
     }
