@@ -119,6 +119,26 @@ TEST(SimProcess, DisplayHashMatchesTheFrameOnEveryLayout) {
     }
 }
 
+TEST(SimProcess, FbEveryHashesOnlyEveryNthFrame) {
+    // Frames 3, 6, 9... carry the hashes a full run gives them, the others
+    // null; nothing else in the trace changes, on either kind of layout.
+    for (std::string layout : {"", "--pitch=-640,2 "}) {
+        std::string full, sparse, err;
+        std::string script = "frames 3\ntap 100 212\nframes 12\n";
+        ASSERT_EQ(RunSimProcess(layout + "--trace -", script, &full, &err), 0) << err;
+        ASSERT_EQ(RunSimProcess(layout + "--fb-every 3 --trace -", script, &sparse, &err), 0) << err;
+        std::vector<std::string> a = Lines(full), b = Lines(sparse);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            bool hashed = (i + 1) % 3 == 0;
+            for (const char* key : {"fb", "display"})
+                EXPECT_EQ(TraceValue(b[i], key), hashed ? TraceValue(a[i], key) : "null") << layout << i << key;
+            std::string rest = b[i].substr(0, b[i].find("\"fb\""));
+            EXPECT_EQ(a[i].substr(0, rest.size()), rest) << layout << i;
+        }
+    }
+}
+
 TEST(SimProcess, CloseAndTheExitButtonEndTheRunWithZero) {
     std::string out, err;
     std::string root = TempFolder();
@@ -190,6 +210,7 @@ TEST(SimProcess, BadOptionsStopWithTwo) {
     const char* cases[] = {
         "--pitch 2", "--pitch 2,x", "--pitch 3,480", "--pitch=", "--bpp 0", "--bpp 33", "--bpp x",
         "--shot 2", "--shot 0=a.png", "--shot x=a.png", "--shot 2=", "--frobnicate", "--no-fb=1", "--root",
+        "--fb-every 0", "--fb-every x", "--fb-every", "--fb-every=-3",
     };
     for (const char* c : cases) {
         std::string out, err;

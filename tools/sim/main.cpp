@@ -17,9 +17,11 @@ namespace {
 
 const char* const usage =
     "usage: brickplay-sim [--root DIR] [--oem TEXT] [--pitch XPITCH,YPITCH] [--bpp N] [--trace FILE]\n"
-    "                     [--no-fb] [--shot FRAME=FILE.png]... [--events FILE] SCRIPT\n"
+    "                     [--no-fb] [--fb-every N] [--shot FRAME=FILE.png]... [--events FILE] SCRIPT\n"
     "Runs the game headless, driven by SCRIPT (- for standard input), and writes a JSON trace line\n"
     "after every frame to FILE (- for standard output).\n"
+    "--no-fb writes null for every frame and display hash; --fb-every N hashes only the frames whose\n"
+    "number is a multiple of N and writes null for the others (for long runs).\n"
     "--events FILE writes a line FRAME NAME for every sound event the desktop game would play.\n"
     "--version prints the name and the version.\n";
 
@@ -169,6 +171,11 @@ int main(int argc, char** argv) {
         } else if (a == "--no-fb") {
             if (hasValue) return Bad("--no-fb takes no value");
             options.hashes = false;
+        } else if (a == "--fb-every") {
+            std::string v;
+            long n;
+            if (!take(&v) || !ParseLong(v, 1, 2147483647, &n)) return Bad("--fb-every needs a frame count from 1");
+            options.hashEvery = static_cast<uint32_t>(n);
         } else if (a == "--shot") {
             std::string v;
             long frame;

@@ -71,7 +71,10 @@ void OnPoll() {
 
 void OnFrame(DWORD tick) {
     ++run.frame;
-    if (run.trace) *run.trace << TraceLine(run.frame, tick, run.options->hashes) << '\n';
+    if (run.trace) {
+        bool hashes = run.options->hashes && run.frame % run.options->hashEvery == 0;
+        *run.trace << TraceLine(run.frame, tick, hashes) << '\n';
+    }
     if (run.events) {
         sound::EventSet heard = run.listener.AfterFrame().events;
         for (int e = 0; e < sound::eventCount; ++e)

@@ -15,6 +15,7 @@ struct SimOptions {
     std::u16string oem = u"Generic host";
     int xPitch = 2, yPitch = 480, bitsPerPixel = 16;
     bool hashes = true;        // false: fb and display are written as null
+    uint32_t hashEvery = 1;    // hashes only on frames whose number is a multiple of this
     std::vector<std::pair<uint32_t, std::string>> shots;  // frame, PNG path
 };
 

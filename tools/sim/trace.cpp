@@ -14,15 +14,21 @@ namespace {
 
 struct Writer {
     std::string s = "{";
+    Writer() { s.reserve(2048); }  // a whole line without growing
     void Key(const char* k) {
         if (s.size() > 1) s += ',';
         s += '"';
         s += k;
         s += "\":";
     }
+    void Number(long long v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        s.append(buf, r.ptr);
+    }
     void Int(const char* k, long long v) {
         Key(k);
-        s += std::to_string(v);
+        Number(v);
     }
     // The shortest text that reads back to the same double.
     void Double(const char* k, double v) {
@@ -44,7 +50,9 @@ struct Writer {
     }
     void Str(const char* k, const std::string& v) {
         Key(k);
-        s += '"' + v + '"';
+        s += '"';
+        s += v;
+        s += '"';
     }
     void Null(const char* k) {
         Key(k);
@@ -55,7 +63,7 @@ struct Writer {
         s += '[';
         for (int i = 0; i < n; ++i) {
             if (i) s += ',';
-            s += std::to_string(v[i]);
+            Number(v[i]);
         }
         s += ']';
     }
