@@ -3,7 +3,7 @@
 
 #include "variables.h"
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
