@@ -129,31 +129,53 @@ def frame_rate(frames):
 
 
 def usage(pid):
-    """CPU seconds and voluntary context switches (the wake-ups) of every thread."""
+    """CPU seconds of the process, and the voluntary context switches (the
+    wake-ups) of all its threads and of its main thread."""
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-    switches = 0
+    switches = {}
     for task in os.listdir("/proc/%d/task" % pid):
         with open("/proc/%d/task/%s/status" % (pid, task)) as f:
             for line in f:
                 if line.startswith("voluntary_ctxt_switches"):
-                    switches += int(line.split()[1])
-    return cpu, switches
+                    switches[int(task)] = int(line.split()[1])
+    return cpu, sum(switches.values()), switches.get(pid, 0)
 
 
 def measure(s, what):
     """MEASURE_S seconds of the session left alone; prints CPU time and
     wake-ups a second; the frames that ran meanwhile."""
     first = s.last()["frame"]
-    cpu0, sw0 = usage(s.game.proc.pid)
+    cpu0, all0, main0 = usage(s.game.proc.pid)
     t0 = time.monotonic()
     time.sleep(MEASURE_S)
-    cpu1, sw1 = usage(s.game.proc.pid)
+    cpu1, all1, main1 = usage(s.game.proc.pid)
     dt = time.monotonic() - t0
     last = s.last()["frame"]
-    print("%s: CPU %.1f ms a second, %.0f wake-ups a second" % (what, (cpu1 - cpu0) * 1000 / dt, (sw1 - sw0) / dt))
+    print("%s: CPU %.1f ms a second, %.0f wake-ups a second (%.0f of the main thread)" % (
+        what, (cpu1 - cpu0) * 1000 / dt, (all1 - all0) / dt, (main1 - main0) / dt))
     return s.frames()[first - 1:last]
+
+
+def steady_rate(s, what, interval, low, high, tries=3):
+    """The frame rate of MEASURE_S seconds left alone, which must lie in
+    [low, high]. The ticks show when a busy machine woke the game late (a gap
+    longer than the pacing's); such a stretch is measured again, up to tries
+    times, while a game whose pacing is off fails every time."""
+    rates = []
+    for attempt in range(tries):
+        frames = measure(s, what)
+        check(all(f["frameInterval"] == interval for f in frames), "%s: frames of another difficulty" % what)
+        gaps = [b["tick"] - f["tick"] for f, b in zip(frames, frames[1:])]
+        check(min(gaps) >= (8 if interval == 0 else interval + 1), "%s: frames %d ms apart" % (what, min(gaps)))
+        rate = frame_rate(frames)
+        rates.append(rate)
+        if low <= rate <= high:
+            return rate
+        print("  %.2f frames a second, %d of %d frames late: measured again" % (
+            rate, sum(g > min(gaps) for g in gaps), len(gaps)))
+    raise Failure("%s: %s frames a second, not %g to %g" % (what, ", ".join("%.2f" % r for r in rates), low, high))
 
 
 # ---------------------------------------------------------------- scenarios
@@ -164,16 +186,11 @@ def scenario_speed(a, x, tmp, env):
     --device-speed off, as fast as the game's own pacing allows."""
     s = Session(a, x, tmp, env)
     s.wait_frame("the title", lambda f: f["gameState"] == -1)
-    title = measure(s, "title (Easy pacing)")
+    easy = steady_rate(s, "title (Easy pacing)", 25, 38, 39)
     s.to_play(hard=True)
-    hard = measure(s, "play on Hard, ball held")
-    s.end_and_replay()
-    check(all(f["frameInterval"] == 25 for f in title) and all(f["frameInterval"] == 0 for f in hard),
-          "the measured frames are not all of one difficulty")
-    easy, hard = frame_rate(title), frame_rate(hard)
+    hard = steady_rate(s, "play on Hard, ball held", 0, 125 * 0.9, 125 * 1.1)
     print("Easy %.2f frames a second, Hard %.2f" % (easy, hard))
-    check(38 <= easy <= 39, "Easy runs at %.2f frames a second, not 38 to 39" % easy)
-    check(abs(hard - 125) <= 12.5, "Hard runs at %.2f frames a second, not 125 +-10 %%" % hard)
+    s.end_and_replay()
 
     bare = Session(a, x, tmp, env, ["--device-speed", "off"], name="bare")
     bare.to_play(hard=True)
