@@ -2,7 +2,7 @@
 // in the page, the canvas read back and hashed as the simulator hashes the
 // display, and brickplay-sim runs to compare with.
 import {spawn, spawnSync} from 'node:child_process';
-import {mkdtempSync, writeFileSync} from 'node:fs';
+import {accessSync, constants, mkdtempSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -14,7 +14,18 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const site = process.env.BRICKPLAY_SITE;
 export const sim = process.env.BRICKPLAY_SIM;
 export const outputs = process.env.BRICKPLAY_OUTPUTS || tmpdir();
-const chromiumPath = process.env.BRICKPLAY_CHROMIUM || '/usr/bin/chromium';
+// Debian's Chromium, found on PATH as a shell would (BRICKPLAY_CHROMIUM overrides).
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(':').filter((d) => d)) {
+    const file = path.join(dir, name);
+    try {
+      accessSync(file, constants.X_OK);
+      return file;
+    } catch {}
+  }
+  return null;
+}
+const chromiumPath = process.env.BRICKPLAY_CHROMIUM || onPath('chromium') || '/usr/bin/chromium';
 if (!site || !sim) throw new Error('BRICKPLAY_SITE (the built site) and BRICKPLAY_SIM (brickplay-sim) must be set');
 
 // Display pixels of the buttons' centres (client coordinates + 20).

@@ -92,6 +92,7 @@
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
   const held = new Map();  // key code -> how many keys or buttons hold it
+  const steer = {left: false, right: false, direction: 0, x: 0, since: 0, last: 0};  // Left and Right
   function press(code) {
     held.set(code, (held.get(code) || 0) + 1);
     post(WM_KEYDOWN, code);
@@ -105,6 +106,8 @@
   function releaseAll() {
     for (const code of held.keys()) post(WM_KEYUP, code);
     held.clear();
+    steer.left = steer.right = false;
+    steer.direction = 0;
   }
 
   function keyCode(e) { return KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key]; }
@@ -134,7 +137,6 @@
 
   // Left and Right slide the stylus along the paddle's line from where the
   // game last saw it: stylus moves, which a recording replays.
-  const steer = {left: false, right: false, direction: 0, x: 0, since: 0, last: 0};
   function steerKey(direction, down) {
     if (direction < 0) steer.left = down; else steer.right = down;
     const d = steer.left === steer.right ? 0 : (steer.right ? 1 : -1);
@@ -160,8 +162,6 @@
   function pause() {
     if (state.paused || state.ended) return;
     releaseAll();
-    steer.left = steer.right = false;
-    steer.direction = 0;
     state.paused = true;
     if (state.ready) Module._brickplay_set_paused(1);
     pausedBox.hidden = false;
