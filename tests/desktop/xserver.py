@@ -7,9 +7,11 @@ a timeout in a step that only depends on it.
 
 Each test gets an X server of its own. Xvfb picks a free display number itself
 (-displayfd), so tests running side by side, and X servers that anything else
-runs on the machine, never share one; a server that fails to start is tried
-again. The server only lets in clients that hold its random cookie, so a
-stray client of another server that reuses our number cannot reach it.
+runs on the machine, never share one; the number is claimed in its lock file
+too, for servers started with a fixed number, and a server that fails to
+start is tried again. The server only lets in clients that hold its random
+cookie, so a stray client of another server that reuses our number cannot
+reach it.
 
     x = XServer(folder, xprobe)
     try:
@@ -152,7 +154,7 @@ class XServer:
         self.auth = os.path.join(folder, "Xauthority")
         write_xauthority(self.auth, os.urandom(16))
         tries = []
-        for attempt in range(START_TRIES):
+        for _ in range(START_TRIES):
             why = self._start()
             if why is None:
                 return
@@ -197,8 +199,8 @@ class XServer:
         self._lock(number)
         r = self.run(self.xprobe, "screen", check_server=False)
         if r.returncode != 0 or r.stdout.split() != ["%dx%d" % self.size]:
-            why = self.server.ended() or "Xvfb on %s does not answer as a %dx%d screen: %s%s" % (
-                self.display, self.size[0], self.size[1], r.stdout.strip(), r.stderr.strip())
+            why = self.server.ended() or "Xvfb on %s does not answer as a %dx%d screen: %s" % (
+                self.display, self.size[0], self.size[1], (r.stdout + r.stderr).strip())
             self.server.stop()
             return why
         return None
@@ -210,7 +212,7 @@ class XServer:
         replaced, as X servers do; one of a live process is left alone: our
         server holds the number's sockets either way."""
         path = "/tmp/.X%s-lock" % number
-        for attempt in range(2):
+        for _ in range(2):
             try:
                 fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
             except FileExistsError:

@@ -6,6 +6,7 @@ and servers side by side never share a display or a client.
 usage: xserver_test.py XPROBE
 """
 import os
+import shutil
 import stat
 import subprocess
 import sys
@@ -30,6 +31,7 @@ class Harness(unittest.TestCase):
 
     def tearDown(self):
         os.environ["PATH"] = self.path
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def fake(self, name, script):
         """Puts a shell script named name first on PATH."""
