@@ -1,23 +1,13 @@
 // xprobe screen: prints the default screen's size as WIDTHxHEIGHT.
 // xprobe wm: exits 0 when a window manager manages the screen, 3 when none
-// does. Only one client at a time may redirect the root window's
-// substructure, and every window manager does, so a refused request is the
-// proof that one is running, whichever it is.
+// does. Every window manager redirects the root window's substructure, so the
+// root's event masks of all clients tell, whichever it is. They are only read:
+// trying to redirect ourselves would, for a moment, keep a window manager
+// that starts just then from doing so.
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-bool refused = false;
-
-int note_error(Display*, XErrorEvent* e) {
-    if (e->error_code == BadAccess) refused = true;
-    return 0;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2 || (std::strcmp(argv[1], "screen") != 0 && std::strcmp(argv[1], "wm") != 0)) {
@@ -34,10 +24,13 @@ int main(int argc, char** argv) {
         std::printf("%dx%d\n", DisplayWidth(display, DefaultScreen(display)),
                     DisplayHeight(display, DefaultScreen(display)));
     } else {
-        XSetErrorHandler(note_error);
-        XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
-        XSync(display, False);
-        result = refused ? 0 : 3;
+        XWindowAttributes root{};
+        if (!XGetWindowAttributes(display, DefaultRootWindow(display), &root)) {
+            std::fprintf(stderr, "xprobe: cannot read the root window\n");
+            result = 1;
+        } else {
+            result = (root.all_event_masks & SubstructureRedirectMask) ? 0 : 3;
+        }
     }
     XCloseDisplay(display);
     return result;
