@@ -138,10 +138,11 @@ Bank::Bank(int rate) : rate_(rate) {
     for (int c = 2; c <= 6; ++c) sounds_.push_back(Render(Design(Event::Brick, c), rate));
 }
 
-const std::vector<float>& Bank::Sound(Event event, int brickColour) const {
-    if (event == Event::Brick && brickColour >= 2 && brickColour <= 6)
-        return sounds_[static_cast<size_t>(eventCount + brickColour - 2)];
-    return sounds_[static_cast<size_t>(event)];
+int SoundIndex(Event event, int brickColour) {
+    if (event == Event::Brick && brickColour >= 2 && brickColour <= 6) return eventCount + brickColour - 2;
+    return static_cast<int>(event);
 }
+
+const std::vector<float>& Bank::Sound(Event event, int brickColour) const { return Sound(SoundIndex(event, brickColour)); }
 
 }  // namespace sound

@@ -42,6 +42,10 @@ void StoreProgress();
 // ---- record.cpp: the session as a brickplay-sim script, and the test trace
 void StartRecording(const StartingProgress& progress);
 
+// ---- audio.cpp: the sound effects, heard in the game's variables
+void StartSound();  // before the first frame
+void SoundAfterFrame();
+
 }  // namespace browser
 
 // ---- library.js: the page
@@ -61,4 +65,6 @@ int brickplay_page_flag(const char* name);
 void brickplay_trace_line(const char* line);
 // The game has ended with this exit code.
 void brickplay_ended(int code);
+// The page starts these sounds of the bank (sound/bank.h numbers them).
+void brickplay_sounds(const int* sounds, int count);
 }

@@ -32,4 +32,7 @@ mergeInto(LibraryManager.library, {
   brickplay_ended: function(code) {
     Module['page']['ended'](code);
   },
+  brickplay_sounds: function(sounds, count) {
+    Module['page']['sounds'](HEAP32.slice(sounds >> 2, (sounds >> 2) + count));
+  },
 });

@@ -6,6 +6,7 @@
 int main() {
     browser::StartingProgress progress = browser::LoadStoredProgress();
     browser::StartRecording(progress);
+    browser::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
     browser::StoreProgress();

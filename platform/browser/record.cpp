@@ -20,6 +20,7 @@ uint32_t frames = 0;
 void OnDispatch(const MSG& message) { text += script->Message(message); }
 
 void OnFrame(DWORD tick) {
+    browser::SoundAfterFrame();
     script->Frame();
     ++frames;
     if (tracing) brickplay_trace_line(TraceLine(frames, tick, true).c_str());

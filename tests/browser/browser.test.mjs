@@ -9,7 +9,7 @@ import {after, before, test} from 'node:test';
 import {gzipSync} from 'node:zlib';
 
 import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, recordedProgress,
-        simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
+        simEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -390,6 +390,34 @@ test('a recorded session replays in brickplay-sim frame for frame', async (t) =>
     const {tick: a, ...want} = live[i], {tick: b, ...got} = replay[i];
     assert.deepEqual(got, want, 'frame ' + (i + 1) + ' differs');
   }
+});
+
+test('sound starts with the first tap, plays what brickplay-sim hears, and M silences it', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  assert.equal(await page.evaluate(() => window.brickplay.audioState()), 'none', 'no audio before a tap or a key');
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  assert.equal(await page.evaluate(() => window.brickplay.audioState()), 'running');
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
+  await page.keyboard.up('ArrowUp');
+  await waitFrame(page, 'the ball lost', (f) => f.ballState === 0 && f.lives === 2);
+  const heard = await page.evaluate(() => ({
+    script: Module.UTF8ToString(Module._brickplay_recording()), sounds: window.brickplay.sounds.slice()}));
+  const events = simEvents(heard.script, recordedProgress(heard.script));
+  assert.ok(events.includes('brick') && events.includes('ball_lost'), 'events: ' + events.join(' '));
+  assert.deepEqual(heard.sounds, events, 'the page sounds the events of its session');
+
+  await page.keyboard.press('m');
+  assert.equal(await page.evaluate(() => window.brickplay.muted), true);
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight again', (f) => f.ballState === 1 && f.lives === 2);
+  await page.keyboard.up('ArrowUp');
+  await waitFrame(page, 'the ball lost again', (f) => f.ballState === 0 && f.lives === 1);
+  assert.deepEqual(await page.evaluate(() => window.brickplay.sounds.length), events.length, 'nothing sounds while muted');
+  await page.keyboard.press('m');
+  assert.equal(await page.evaluate(() => window.brickplay.muted), false);
 });
 
 test('after the first visit the game starts and plays with the network cut', async (t) => {

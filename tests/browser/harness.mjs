@@ -160,6 +160,17 @@ export function simTrace(script, progress = null) {
   return r.stdout.split('\n').filter((l) => l).map((l) => JSON.parse(l));
 }
 
+// The sound events brickplay-sim hears in a script: their names, frame by frame.
+export function simEvents(script, progress = null) {
+  const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
+  if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
+  const file = path.join(root, 'script.sim');
+  writeFileSync(file, script);
+  const r = spawnSync(sim, ['--root', root, '--events', '-', file], {encoding: 'utf8'});
+  if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
+  return r.stdout.split('\n').filter((l) => l).map((l) => l.split(' ')[1]);
+}
+
 // The progress bytes a recording noted at its start (null: none).
 export function recordedProgress(script) {
   const m = /^# progress file at start:(.*)$/m.exec(script);

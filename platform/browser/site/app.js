@@ -119,6 +119,10 @@
       if (!e.repeat) togglePause();
       return;
     }
+    if (e.code === 'KeyM') {  // the page's own key: sound off and on
+      if (!e.repeat) toggleSound();
+      return;
+    }
     const code = keyCode(e);
     if (!code) return;
     e.preventDefault();
@@ -198,6 +202,68 @@
   window.addEventListener('focus', focusChanged);
   window.addEventListener('blur', focusChanged);
   document.addEventListener('visibilitychange', focusChanged);
+
+  // ---- sound: the game's effects through Web Audio. A page may make sound
+  // only after a tap or a key, so the audio starts with the first of them;
+  // the sounds are the bank's PCM, made by the game's own synthesiser
+  // (sound/bank.cpp), taken once then. A limiter before the speakers keeps
+  // many sounds at once from clipping. M, or the Sound button, switches
+  // them off and on; ?mute starts without.
+
+  let audio = null, output = null, buffers = [], names = [];
+  state.muted = params.has('mute');
+  state.sounds = [];  // the names of the sounds started, for the tests
+  function startAudio() {
+    if (audio || !state.ready) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+      console.warn('BrickPlay: this browser has no Web Audio; the game plays without sound');
+      audio = false;
+      return;
+    }
+    const rate = Module._brickplay_sound_rate();
+    try {
+      audio = new Context({latencyHint: 'interactive', sampleRate: rate});
+    } catch (e) {
+      audio = new Context({latencyHint: 'interactive'});
+    }
+    const limiter = audio.createDynamicsCompressor();
+    limiter.threshold.value = -6;
+    limiter.knee.value = 0;
+    limiter.ratio.value = 20;
+    limiter.attack.value = 0.001;
+    limiter.release.value = 0.05;
+    limiter.connect(audio.destination);
+    output = limiter;
+    for (let i = 0, n = Module._brickplay_sound_count(); i < n; ++i) {
+      const length = Module._brickplay_sound_length(i), at = Module._brickplay_sound_pcm(i) >> 2;
+      const buffer = audio.createBuffer(1, Math.max(1, length), rate);
+      buffer.copyToChannel(Module.HEAPF32.subarray(at, at + length), 0);
+      buffers.push(buffer);
+      names.push(Module.UTF8ToString(Module._brickplay_sound_name(i)));
+    }
+    audio.resume().catch(() => {});
+  }
+  state.audioState = () => (audio ? audio.state : 'none');
+  function toggleSound() {
+    state.muted = !state.muted;
+    soundButton.textContent = state.muted ? 'Sound off' : 'Sound on';
+  }
+  function playSounds(list) {
+    for (const i of list) {
+      if (!audio || state.muted || !buffers[i]) continue;
+      const source = audio.createBufferSource();
+      source.buffer = buffers[i];
+      source.connect(output);
+      source.start();
+      state.sounds.push(names[i]);
+    }
+  }
+  for (const type of ['pointerdown', 'keydown'])
+    window.addEventListener(type, startAudio, {capture: true});
+  const soundButton = document.getElementById('sound');
+  soundButton.textContent = state.muted ? 'Sound off' : 'Sound on';
+  soundButton.addEventListener('click', toggleSound);
 
   // ---- controls
 
@@ -347,6 +413,7 @@
     },
     flag(name) { return params.has(name); },
     trace(line) { state.trace.push(line); },
+    sounds(list) { playSounds(list); },
     ended(code) {
       resume();
       state.ended = {code: code};
