@@ -38,18 +38,33 @@ void Keyed8(uint16_t* to, const uint16_t* from, __m128i zero) {
 void KeyedRowNarrow(uint16_t* to, const uint16_t* from, int n) {
     if (n < 8) return KeyedPixels(to, from, n);
     const __m128i zero = _mm_setzero_si128();
+    auto load = [](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
     int c = 0;
-    // Two runs tested at once: opaque art (the backdrop, the bricks) costs one test per 16 pixels.
-    for (; c + 16 <= n; c += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + c + 8));
+    // Four runs tested at once, then two: opaque art costs one test per 32 or 16 pixels.
+    for (; c + 32 <= n; c += 32) {
+        __m128i a = load(from + c), b = load(from + c + 8), d = load(from + c + 16), e = load(from + c + 24);
+        __m128i keys = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero)),
+                                    _mm_or_si128(_mm_cmpeq_epi16(d, zero), _mm_cmpeq_epi16(e, zero)));
+        if (_mm_movemask_epi8(keys) == 0) {
+            store(to + c, a);
+            store(to + c + 8, b);
+            store(to + c + 16, d);
+            store(to + c + 24, e);
+        } else {
+            for (int k = 0; k < 32; k += 8) Keyed8(to + c + k, from + c + k, zero);
+        }
+    }
+    if (c + 16 <= n) {
+        __m128i a = load(from + c), b = load(from + c + 8);
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c), a);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + c + 8), b);
+            store(to + c, a);
+            store(to + c + 8, b);
         } else {
             Keyed8(to + c, from + c, zero);
             Keyed8(to + c + 8, from + c + 8, zero);
         }
+        c += 16;
     }
     if (c + 8 <= n) Keyed8(to + c, from + c, zero), c += 8;
     if (c < n) Keyed8(to + n - 8, from + n - 8, zero);
