@@ -130,7 +130,12 @@ class Harness(unittest.TestCase):
                     x.stop()
         for x in servers:
             if x and x.lock_path:
-                self.assertFalse(os.path.exists(x.lock_path), "lock file left behind")
+                try:  # another server may have taken the number since
+                    with open(x.lock_path) as f:
+                        holder = int(f.read().strip() or 0)
+                except FileNotFoundError:
+                    holder = None
+                self.assertNotEqual(holder, x.server.proc.pid, "lock file left behind")
 
 
 if __name__ == "__main__":
