@@ -80,8 +80,10 @@ TEST(SoundEvents, ScriptedSituationsSoundAtTheirFrames) {
     };
     const std::string stage1 = ScriptText("play_stage1_clear.sim");
     const std::string countdown = ScriptText("flow_quit_countdown.sim");
-    const std::map<std::string, std::string> scripts = {
-        {"stage 1", stage1}, {"lost ball", lostBall}, {"game over", gameOver}, {"countdown", countdown}};
+    const std::string whole = ScriptText("play_full_game.sim");
+    const std::map<std::string, std::string> scripts = {{"stage 1", stage1},   {"lost ball", lostBall},
+                                                        {"game over", gameOver}, {"countdown", countdown},
+                                                        {"whole game", whole}};
     const Row rows[] = {
         // Stage 1 played to its clear: the start button, the banner of stage 1 and then of stage 2.
         {"stage 1", "button", 1, {2}},
@@ -111,6 +113,20 @@ TEST(SoundEvents, ScriptedSituationsSoundAtTheirFrames) {
         {"countdown", "countdown", 10, Every(84, 45, 10)},
         {"countdown", "button", 2, {3, 492}},
         {"countdown", "banner", 2, {35, 494}},
+        // Ten stages to the credits: the capsules, hard bricks, bonus lives
+        // at 100 and 300 points (the second at 4 lives, lost at the next cap
+        // but heard) and the ending's first frame after the last clear.
+        {"whole game", "clear", 10, {7514}},
+        {"whole game", "credits", 1, {7515}},
+        {"whole game", "bonus_life", 2, {2122, 6014}},
+        {"whole game", "item_speed", 4, {894, 1568, 3466, 4106}},
+        {"whole game", "item_freeze", 1, {7169}},
+        {"whole game", "item_long", 5, {509}},
+        {"whole game", "item_short", 2, {385}},
+        {"whole game", "item_through", 7, {1354}},
+        {"whole game", "hard_break", 10, {4591, 4605, 4614, 4622, 4708, 4746, 5412, 5438, 5466, 5595}},
+        {"whole game", "hard_hit", 57, {1177, 1181}},
+        {"whole game", "game_over", 0, {}},
     };
     std::map<std::string, Heard> runs;
     for (const auto& [situation, text] : scripts) runs[situation] = RunForEvents(text, situation);
