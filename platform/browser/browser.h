@@ -30,17 +30,13 @@ void ShowFrame();
 void ReleaseInput();
 
 // ---- storage.cpp: the progress file kept in the page's localStorage
-// Puts the stored progress file into the device's folder; what was found.
-struct StartingProgress {
-    bool exists = false;
-    std::string bytes;
-};
-StartingProgress LoadStoredProgress();
+// Puts the stored progress file into the device's folder.
+void LoadStoredProgress();
 // Stores the progress file when it has changed since it was last stored.
 void StoreProgress();
 
 // ---- record.cpp: the session as a brickplay-sim script, and the test trace
-void StartRecording(const StartingProgress& progress);
+void StartRecording();
 
 // ---- audio.cpp: the sound effects, heard in the game's variables
 void StartSound();  // before the first frame

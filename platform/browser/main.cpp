@@ -4,8 +4,8 @@
 #include "host.h"
 
 int main() {
-    browser::StartingProgress progress = browser::LoadStoredProgress();
-    browser::StartRecording(progress);
+    browser::LoadStoredProgress();
+    browser::StartRecording();
     browser::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);

@@ -30,8 +30,12 @@ void OnFrame(DWORD tick) {
 
 namespace browser {
 
-void StartRecording(const StartingProgress& progress) {
-    header = desktop::SessionScript::Header(progress.exists, progress.bytes);
+void StartRecording() {
+    // The progress bytes as the game's own load will read them, from the
+    // device's folder that storage has just filled.
+    std::string bytes;
+    bool exists = desktop::SessionScript::ReadProgress(&bytes);
+    header = desktop::SessionScript::Header(exists, bytes);
     script = std::make_unique<desktop::SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
     tracing = brickplay_page_flag("trace") != 0;
     host::SetDispatchHook(OnDispatch);

@@ -33,7 +33,7 @@ bool ReadProgress(std::string* bytes) {
 
 namespace browser {
 
-StartingProgress LoadStoredProgress() {
+void LoadStoredProgress() {
     // The in-memory file system starts with a mask that leaves new files
     // unreadable; files are made as on any host.
     umask(022);
@@ -41,22 +41,18 @@ StartingProgress LoadStoredProgress() {
     host::SetRootFolder(rootFolder);
     // The page's console is where a failed save is told (the game goes on).
     host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "BrickPlay: %s\n", message.c_str()); });
-    StartingProgress start;
     // Far more than the game ever reads (200 bytes), so a longer file from
     // elsewhere keeps its tail as on the device.
     static uint8_t buffer[4096];
     int n = brickplay_storage_read(buffer, sizeof buffer);
     if (n == -2) storageWorks = false;
-    if (n < 0) return start;
-    start.exists = true;
-    start.bytes.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    if (n < 0) return;
+    stored.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    storedExists = true;
     if (std::FILE* f = std::fopen(progressPath.c_str(), "wb")) {
-        std::fwrite(start.bytes.data(), 1, start.bytes.size(), f);
+        std::fwrite(stored.data(), 1, stored.size(), f);
         std::fclose(f);
     }
-    stored = start.bytes;
-    storedExists = true;
-    return start;
 }
 
 void StoreProgress() {

@@ -363,9 +363,11 @@ test('after a long stall the game goes on without a burst of catch-up frames', a
   assert.deepEqual(inStall, [], 'frames made up for the stalled second');
 });
 
-test('a recorded session replays in brickplay-sim frame for frame', async (t) => {
+test('a recorded session replays in brickplay-sim frame for frame, from the progress it started with', async (t) => {
   const page = await game(t);
-  await waitFrame(page, 'the title', title);
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [STORAGE_KEY, progressHex('57 0')]);
+  await page.reload();
+  await waitFrame(page, 'the title with stage 7 saved', (f) => title(f) && f.savedStageCode === 57);
   await click(page, 'start');
   await waitFrame(page, 'play in stage 1', playing);
   await mouseDrag(page, 250, 120, 70);
@@ -381,6 +383,7 @@ test('a recorded session replays in brickplay-sim frame for frame', async (t) =>
   const script = readFileSync(await download.path(), 'utf8');
   writeFileSync(path.join(outputs, 'browser-session.sim'), script);
 
+  assert.match(script, /^# progress file at start: 35 00 37 00 20 00 30 00$/m);
   const recorded = [...script.matchAll(/^frames (\d+)$/gm)].reduce((n, m) => n + Number(m[1]), 0);
   const replay = simTrace(script, recordedProgress(script));
   const live = await traceFrames(page);
