@@ -27,8 +27,9 @@ for bad in "--bogus" "--scale" "--scale 0" "--scale x" "--root" "--record" "--fu
 done
 
 # Each way of finding no display is one accurate line on stderr and exit 1.
-# A display number that no X server uses:
-n=4093; while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+# A display no X server can be at, whatever other tests start meanwhile: a
+# path in our own folder, where no server listens (Xlib reads no display in it).
+nox="$tmp/no-x-server"
 check_failure() {  # WANTED-TEXT [-u NAME] [NAME=VALUE]...
   want=$1; shift
   unset_name=NOTHING_TO_UNSET
@@ -41,11 +42,11 @@ check_failure() {  # WANTED-TEXT [-u NAME] [NAME=VALUE]...
   grep -qF "brickplay: $want" "$tmp/err" || fail "$*: '$(cat "$tmp/err")' does not say '$want'"
 }
 check_failure "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set"
-check_failure "cannot reach the X server of DISPLAY=:$n" DISPLAY=":$n"
-check_failure "cannot reach the X server of DISPLAY=:$n" -u XDG_RUNTIME_DIR DISPLAY=":$n"
-check_failure "cannot reach the X server of DISPLAY=:$n" SDL_VIDEODRIVER=x11 DISPLAY=":$n"
+check_failure "cannot reach the X server of DISPLAY=$nox" DISPLAY="$nox"
+check_failure "cannot reach the X server of DISPLAY=$nox" -u XDG_RUNTIME_DIR DISPLAY="$nox"
+check_failure "cannot reach the X server of DISPLAY=$nox" SDL_VIDEODRIVER=x11 DISPLAY="$nox"
 check_failure "no display to open the window on: WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR" -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-x
 check_failure "cannot reach the Wayland compositor of WAYLAND_DISPLAY=wayland-x" WAYLAND_DISPLAY=wayland-x
-check_failure "no usable video driver: SDL_VIDEODRIVER=nosuch cannot be used" SDL_VIDEODRIVER=nosuch DISPLAY=":$n"
+check_failure "no usable video driver: SDL_VIDEODRIVER=nosuch cannot be used" SDL_VIDEODRIVER=nosuch DISPLAY="$nox"
 [ -d "$tmp/data/brickplay" ] || fail "the root folder was not made"
 echo "ok no display"
