@@ -1,5 +1,9 @@
 // The SDL window behind the game's main window, and its events turned into
 // the messages the window procedure expects.
+#include <SDL_loadso.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +267,60 @@ void DrainEvents() {
     while (SDL_PollEvent(&e)) Handle(e);
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// On X the idle wait watches the X connection itself and SDL only polls.
+// While SDL_WaitEventTimeout waits, every event it queues (the window's own
+// close request among them) makes SDL send a wake-up message to the window
+// over a second connection to the X server, which may carry out the
+// window's destruction, asked for on the first connection, before that
+// message; Xlib answers the failed message by ending the program (BadWindow,
+// exit 1). Xlib is looked up at run time, as for the window icon.
+struct XConnection {
+    void* xlib = nullptr;
+    Display* display = nullptr;
+    int fd = -1;
+    int (*pending)(Display*) = nullptr;
+};
+XConnection x11;
+
+void WatchXConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return;
+    auto number = reinterpret_cast<int (*)(Display*)>(SDL_LoadFunction(xlib, "XConnectionNumber"));
+    auto pending = reinterpret_cast<int (*)(Display*)>(SDL_LoadFunction(xlib, "XPending"));
+    if (!number || !pending) {
+        SDL_UnloadObject(xlib);
+        return;
+    }
+    x11 = {xlib, info.info.x11.display, number(info.info.x11.display), pending};
+}
+
+void UnwatchXConnection() {
+    if (x11.xlib) SDL_UnloadObject(x11.xlib);
+    x11 = {};
+}
+
+// True when the wait was on the X connection.
+bool WaitOnXConnection(int timeoutMs) {
+    if (x11.fd < 0) return false;
+    // Events Xlib has already read from the connection (while drawing, say)
+    // wait in its queue, where poll() does not see them; XPending counts them.
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && x11.pending(x11.display) == 0) {
+        pollfd connection{x11.fd, POLLIN, 0};
+        poll(&connection, 1, timeoutMs);  // a signal ends it early; SDL's quit event is polled next
+    }
+    DrainEvents();
+    return true;
+}
+#else
+void WatchXConnection() {}
+void UnwatchXConnection() {}
+bool WaitOnXConnection(int) { return false; }
+#endif
+
 void CheckRaise() {
     int64_t now = desktop::HostNanoseconds();
     if (now - lastRaiseCheck < raiseCheckNs) return;
@@ -322,6 +380,7 @@ void WaitForEvent(int timeoutMs) {
         DrainEvents();
         return;
     }
+    if (WaitOnXConnection(timeoutMs)) return;
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeoutMs)) {
         Handle(e);
@@ -366,16 +425,14 @@ void WindowCreated(HWND, LPCWSTR title) {
     // Below one whole scale the picture would shrink and lose pixels.
     SDL_SetWindowMinimumSize(window, desktop::displayWidth, desktop::displayHeight);
     desktop::SetWindowIcon(window);
+    WatchXConnection();
     lastMotion = desktop::HostNanoseconds();
     desktop::OpenGamepads();
     desktop::StartRecording();
 }
 
 void WindowDestroyed(HWND) {
-    // The sound ends before the window: with SDL's audio thread still running
-    // while the window was destroyed, SDL now and then sent its wake-up of the
-    // event wait to the destroyed window, which Xlib answers by ending the
-    // program with BadWindow (1 close in 15 under the X-server tests).
+    UnwatchXConnection();
     desktop::StopSound();
     desktop::CloseGamepads();
     desktop::CloseRenderer();

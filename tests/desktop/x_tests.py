@@ -22,6 +22,7 @@ import sys
 import tempfile
 import time
 
+from xlag import XLag
 from xserver import TIMEOUT, Failure, XServer, check
 
 SCREEN_W, SCREEN_H = 1024, 768
@@ -81,12 +82,16 @@ STARTED = []  # every game process, ended at the latest when the scenario ends
 
 
 class Game:
-    def __init__(self, x, binary, args, env, name="game"):
+    def __init__(self, x, binary, args, env, name="game", display=None):
+        """display: where the game connects, if not straight to x."""
         self.x = x
         self.name = name
         self.stderr_path = os.path.join(x.folder, "%s-%d.stderr" % (name.replace(" ", "-"), len(STARTED)))
+        game_env = x.env(env)
+        if display:
+            game_env["DISPLAY"] = display
         with open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen([binary] + args, env=x.env(env), stdin=subprocess.DEVNULL,
+            self.proc = subprocess.Popen([binary] + args, env=game_env, stdin=subprocess.DEVNULL,
                                          stdout=subprocess.PIPE, stderr=err, text=True)
         STARTED.append(self)
 
@@ -303,6 +308,25 @@ def scenario_exit(a, x, tmp, env):
     check(data == "51 0".encode("utf-16-le"), "progress file holds %r" % data)
 
 
+def scenario_lagged_close(a, x, tmp, env):
+    """Closing the window ends the game with 0 even where the server carries
+    out the window's destruction before a message the game sent it earlier
+    on another connection (Xlib would end the game with BadWindow, 1)."""
+    lag = XLag(x)
+    try:
+        game = Game(x, a.game, [], env, display=lag.display)
+        settled(game)
+        for dx in (40, 120, 200):  # input the idle wait wakes for
+            game.move(dx, 100)
+            time.sleep(0.05)
+        game.close(a.xclose)
+        rc, _, err = game.wait_exit(timeout=TIMEOUT + lag.hold)
+        check(rc == 0, "closing the window gave %d: %s" % (rc, err.strip()))
+        check(lag.connections >= 1, "the game did not connect through the go-between")
+    finally:
+        lag.stop()
+
+
 def scenario_fifo(a, x, tmp, env):
     """A FIFO where the progress file goes: the title runs, EXIT still ends the
     game with 0 (its save neither blocks nor writes), and stderr says so once."""
@@ -391,6 +415,7 @@ SCENARIOS = {
     "exit": scenario_exit,
     "replay": scenario_replay,
     "fifo": scenario_fifo,
+    "lagged_close": scenario_lagged_close,
     "instance": scenario_instance,
 }
 
