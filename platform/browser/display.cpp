@@ -116,8 +116,7 @@ int GXResume() {
     return 1;
 }
 
-namespace host {
-// The frame as the game last drew it, for the trace.
-uint16_t DisplayPixel(int x, int y) { return frame[y * browser::displayWidth + x]; }
-bool DisplayWritten() { return everDrawn; }
-}  // namespace host
+namespace browser {
+const uint16_t* DrawnFrame() { return frame; }
+bool FrameEverDrawn() { return everDrawn; }
+}  // namespace browser

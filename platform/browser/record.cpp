@@ -7,7 +7,7 @@
 #include "browser.h"
 #include "host.h"
 #include "session_script.h"
-#include "sim.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -27,6 +27,10 @@ void OnFrame(DWORD tick) {
 }
 
 }  // namespace
+
+// What the trace reads of the display: the frame as the game last drew it.
+uint16_t TraceDisplayPixel(int x, int y) { return browser::DrawnFrame()[y * browser::displayWidth + x]; }
+bool TraceDisplayWritten() { return browser::FrameEverDrawn(); }
 
 namespace browser {
 

@@ -7,9 +7,8 @@
 #include <cstdlib>
 
 #include "desktop.h"
-#include "host.h"
 #include "layout.h"
-#include "sim.h"
+#include "trace/trace.h"
 
 namespace {
 
@@ -42,7 +41,5 @@ struct TraceFile {
 }  // namespace
 
 // What the trace reads of the display.
-namespace host {
-uint16_t DisplayPixel(int x, int y) { return desktop::DrawnFrame()[y * desktop::displayWidth + x]; }
-bool DisplayWritten() { return desktop::FrameEverDrawn(); }
-}  // namespace host
+uint16_t TraceDisplayPixel(int x, int y) { return desktop::DrawnFrame()[y * desktop::displayWidth + x]; }
+bool TraceDisplayWritten() { return desktop::FrameEverDrawn(); }

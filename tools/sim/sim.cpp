@@ -94,6 +94,10 @@ void OnFrame(DWORD tick) {
 
 }  // namespace
 
+// The trace reads the headless display through its pitches.
+uint16_t TraceDisplayPixel(int x, int y) { return host::DisplayPixel(x, y); }
+bool TraceDisplayWritten() { return host::DisplayWritten(); }
+
 int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
                   std::ostream* events, SimResult* result) {
     host::Reset();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "script.h"
+#include "trace/trace.h"
 
 struct SimOptions {
     std::string root;          // host folder of the device's root folder
@@ -31,20 +32,6 @@ struct SimResult {
 // frame makes (the hosts' listener of sound/listener.h).
 int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
                   std::ostream* events = nullptr, SimResult* result = nullptr);
-
-// One trace line (without newline) for the frame just finished.
-std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
-// The keys of a trace line in their order: the variables the index gives a
-// trace place, and the frame, tick, bricks, score, fb and display.
-std::vector<std::string> TraceKeys();
-
-// The display hash, read through the pitches; a host may set displayHashOf
-// to a cheaper way to the same value, given the frame's back-buffer hash.
-uint64_t DisplayPixelHash();
-extern uint64_t (*displayHashOf)(uint64_t frameHash);
-
-// 64-bit FNV-1a.
-uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);
 
 // Writes 240 x 320 RGB565 pixels as an 8-bit RGB PNG; false with a reason in error.
 bool WritePng(const std::string& path, const uint16_t* pixels, std::string* error);

@@ -1,4 +1,6 @@
 // The per-frame trace: the game's variables by name, one JSON object a line.
+#include "trace.h"
+
 #include <bit>
 #include <charconv>
 #include <cstdio>
@@ -7,8 +9,6 @@
 #include <vector>
 
 #include "flow/variables.h"
-#include "host.h"
-#include "sim.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ uint64_t HashPixels(uint16_t (*pixel)(int, int)) {
 
 uint64_t (*displayHashOf)(uint64_t frameHash) = nullptr;
 
-uint64_t DisplayPixelHash() { return HashPixels(host::DisplayPixel); }
+uint64_t DisplayPixelHash() { return HashPixels(TraceDisplayPixel); }
 
 uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
     for (size_t i = 0; i < size; ++i) {
@@ -158,7 +158,7 @@ void WriteFrameHash(Writer& w, Frame& f, const char* key) {
     w.Hash(key, f.frameHash);
 }
 void WriteDisplayHash(Writer& w, Frame& f, const char* key) {
-    if (!f.hashes || displayProps.cBPP != 16 || !host::DisplayWritten()) return w.Null(key);
+    if (!f.hashes || displayProps.cBPP != 16 || !TraceDisplayWritten()) return w.Null(key);
     w.Hash(key, displayHashOf ? displayHashOf(f.frameHash) : DisplayPixelHash());
 }
 
