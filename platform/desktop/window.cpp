@@ -274,7 +274,9 @@ void DrainEvents() {
 // over a second connection to the X server, which may carry out the
 // window's destruction, asked for on the first connection, before that
 // message; Xlib answers the failed message by ending the program (BadWindow,
-// exit 1). Xlib is looked up at run time, as for the window icon.
+// exit 1). No other thread of SDL queues events for this wait to miss:
+// audio device events are ignored and gamepads are read on this thread.
+// Xlib is looked up at run time, as for the window icon.
 struct XConnection {
     void* xlib = nullptr;
     Display* display = nullptr;
@@ -307,7 +309,8 @@ void UnwatchXConnection() {
 bool WaitOnXConnection(int timeoutMs) {
     if (x11.fd < 0) return false;
     // Events Xlib has already read from the connection (while drawing, say)
-    // wait in its queue, where poll() does not see them; XPending counts them.
+    // wait in its queue, where poll() does not see them; XPending counts
+    // them, and sends what was drawn before the game sleeps.
     if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && x11.pending(x11.display) == 0) {
         pollfd connection{x11.fd, POLLIN, 0};
         poll(&connection, 1, timeoutMs);  // a signal ends it early; SDL's quit event is polled next

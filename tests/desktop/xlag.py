@@ -55,8 +55,7 @@ class XLag:
                 data = source.recv(65536)
                 if not data:
                     break
-                # Xlib writes each SendEvent with a flush of its own, so it
-                # starts the data read.
+                # SDL flushes each wake-up at once, so one starts the data read.
                 if lagged and data[0] == SEND_EVENT:
                     self.held += 1
                     time.sleep(self.hold)
