@@ -9,8 +9,12 @@ mergeInto(LibraryManager.library, {
       Module['page']['nextFrame'](function(ms) { wakeUp(ms >>> 0); });
     });
   },
+  // One view of the frame's pixels for every frame (the heap never grows),
+  // so that the page keeps one ImageData over them and nothing is allocated.
   brickplay_show: function(rgba) {
-    Module['page']['show'](HEAPU8.subarray(rgba, rgba + 240 * 320 * 4));
+    var view = Module['frameView'];
+    if (!view || view.byteOffset !== rgba) view = Module['frameView'] = HEAPU8.subarray(rgba, rgba + 240 * 320 * 4);
+    Module['page']['show'](view);
   },
   brickplay_storage_read: function(buffer, capacity) {
     var bytes = Module['page']['readProgress']();
