@@ -12,17 +12,14 @@ Without a usable audio device the game plays on and says so once.
 usage: sound_test.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE
        --xprobe XPROBE
 """
-import argparse
 import array
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, fnv1a, settled
-from xserver import Failure, XServer, check
+from xserver import check, run_scenario
 
 RATE = 48000
 # How long each sound of this session lasts (sound/bank.cpp), in seconds.
@@ -145,33 +142,8 @@ def scenario(a, x, tmp, env):
 
 
 def main():
-    p = argparse.ArgumentParser()
-    for option in ("--game", "--traced", "--sim", "--xclose", "--xprobe"):
-        p.add_argument(option, required=True)
-    a = p.parse_args()
-    tmp = tempfile.mkdtemp(prefix="brickplay-sound-")
-    env = dict(os.environ)
-    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
-    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp).lstrip(":")
-    x = None
-    try:
-        x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
-        scenario(a, x, tmp, env)
-    except Failure as e:
-        print("FAIL sound: %s" % e)
-        print("(files kept in %s)" % tmp)
-        return 1
-    finally:
-        for g in STARTED:
-            g.kill()
-        if x:
-            x.stop()
-    shutil.rmtree(tmp, ignore_errors=True)
-    print("ok sound")
-    return 0
+    return run_scenario("brickplay-sound-", {"sound": scenario}, ("game", "traced", "sim", "xclose", "xprobe"),
+                        STARTED, SCREEN_W, SCREEN_H)
 
 
 if __name__ == "__main__":

@@ -12,20 +12,16 @@ virtual gamepad from the lines appended to that file.
 usage: x_host.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE
        --xprobe XPROBE --xcursor XCURSOR SCENARIO
 """
-import argparse
 import collections
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from x_tests import STARTED, Game, picture, replay, settled
-from xserver import TIMEOUT, Failure, XServer, check
+from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, picture, replay, settled
+from xserver import TIMEOUT, Failure, check, run_scenario
 
-SCREEN_W, SCREEN_H = 1024, 768
 MEASURE_S = 3.0  # seconds of frames for each frame rate
 
 # Display pixels of the buttons used here (their artwork; taps are 20 rows higher).
@@ -450,35 +446,8 @@ SCENARIOS = {
 
 
 def main():
-    p = argparse.ArgumentParser()
-    for name in ("game", "traced", "sim", "xclose", "xprobe", "xcursor"):
-        p.add_argument("--" + name, required=True)
-    p.add_argument("scenario", choices=sorted(SCENARIOS))
-    a = p.parse_args()
-    tmp = tempfile.mkdtemp(prefix="brickplay-xhost-")
-    env = dict(os.environ)
-    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
-    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp + ":print_suppressions=0").lstrip(":")
-    x = None
-    try:
-        x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
-        x.window_manager()
-        SCENARIOS[a.scenario](a, x, tmp, env)
-    except Failure as e:
-        print("FAIL %s: %s" % (a.scenario, e))
-        print("(files kept in %s)" % tmp)
-        return 1
-    finally:
-        for g in STARTED:
-            g.kill()
-        if x:
-            x.stop()
-    shutil.rmtree(tmp, ignore_errors=True)
-    print("ok " + a.scenario)
-    return 0
+    return run_scenario("brickplay-xhost-", SCENARIOS, ("game", "traced", "sim", "xclose", "xprobe", "xcursor"),
+                        STARTED, SCREEN_W, SCREEN_H, window_manager=True)
 
 
 if __name__ == "__main__":

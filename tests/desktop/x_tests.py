@@ -11,19 +11,16 @@ session: the window showed exactly that frame of the game.
 usage: x_tests.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xclose XCLOSE
        --xprobe XPROBE SCENARIO
 """
-import argparse
 import json
 import os
-import shutil
 import signal
 import stat
 import subprocess
 import sys
-import tempfile
 import time
 
 from xlag import XLag
-from xserver import TIMEOUT, Failure, XServer, check
+from xserver import TIMEOUT, Failure, check, run_scenario
 
 SCREEN_W, SCREEN_H = 1024, 768
 
@@ -421,38 +418,8 @@ SCENARIOS = {
 
 
 def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--game", required=True)
-    p.add_argument("--traced", required=True)
-    p.add_argument("--sim", required=True)
-    p.add_argument("--xclose", required=True)
-    p.add_argument("--xprobe", required=True)
-    p.add_argument("scenario", choices=sorted(SCENARIOS))
-    a = p.parse_args()
-    tmp = tempfile.mkdtemp(prefix="brickplay-x-")
-    env = dict(os.environ)
-    env["XDG_RUNTIME_DIR"] = os.path.join(tmp, "run")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
-    # Under the sanitizers: what SDL's libraries keep until exit is no leak of ours.
-    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp + ":print_suppressions=0").lstrip(":")
-    x = None
-    try:
-        x = XServer(tmp, a.xprobe, SCREEN_W, SCREEN_H)
-        SCENARIOS[a.scenario](a, x, tmp, env)
-    except Failure as e:
-        print("FAIL %s: %s" % (a.scenario, e))
-        print("(files kept in %s)" % tmp)
-        return 1
-    finally:
-        for g in STARTED:
-            g.kill()
-        if x:
-            x.stop()
-    shutil.rmtree(tmp, ignore_errors=True)
-    print("ok " + a.scenario)
-    return 0
+    return run_scenario("brickplay-x-", SCENARIOS, ("game", "traced", "sim", "xclose", "xprobe"), STARTED,
+                        SCREEN_W, SCREEN_H)
 
 
 if __name__ == "__main__":

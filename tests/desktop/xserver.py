@@ -21,12 +21,14 @@ reach it.
     finally:
         x.stop()
 """
+import argparse
 import os
 import random
 import select
 import shutil
 import struct
 import subprocess
+import tempfile
 import time
 
 TIMEOUT = 10.0  # seconds for any one thing to happen
@@ -323,3 +325,52 @@ class XServer:
                 os.unlink(self.lock_path)
             except OSError:
                 pass
+
+
+def game_env(folder):
+    """The environment for the game under test: its runtime and data folders
+    are in the test's own folder, so no test sees another's lock or progress."""
+    env = dict(os.environ)
+    env["XDG_RUNTIME_DIR"] = os.path.join(folder, "run")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    # Under the sanitizers: what SDL's libraries keep until exit is no leak of ours.
+    supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp + ":print_suppressions=0").lstrip(":")
+    return env
+
+
+def run_scenario(prefix, scenarios, programs, started, width, height, window_manager=False):
+    """The main program of a test script: takes --NAME PATH for each of
+    programs and, where there is more than one, the scenario's name; runs that
+    scenario(args, x, folder, env) under an X server of its own (and evilwm
+    with window_manager), ends every process in started and the server, and
+    prints "ok NAME", or "FAIL NAME: why" keeping the folder. Returns the exit
+    status."""
+    p = argparse.ArgumentParser()
+    for name in programs:
+        p.add_argument("--" + name, required=True)
+    if len(scenarios) > 1:
+        p.add_argument("scenario", choices=sorted(scenarios))
+    a = p.parse_args()
+    name = a.scenario if len(scenarios) > 1 else next(iter(scenarios))
+    tmp = tempfile.mkdtemp(prefix=prefix)
+    env = game_env(tmp)
+    x = None
+    try:
+        x = XServer(tmp, a.xprobe, width, height)
+        if window_manager:
+            x.window_manager()
+        scenarios[name](a, x, tmp, env)
+    except Failure as e:
+        print("FAIL %s: %s" % (name, e))
+        print("(files kept in %s)" % tmp)
+        return 1
+    finally:
+        for g in started:
+            g.kill()
+        if x:
+            x.stop()
+    shutil.rmtree(tmp, ignore_errors=True)
+    print("ok " + name)
+    return 0
