@@ -1,35 +1,23 @@
 #include "fuzz.h"
 
-#include <dirent.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
+
+#include "temporary.h"
 
 namespace {
 
 std::string root;
 
-void RemoveRoot() {
-    if (root.empty()) return;
-    if (DIR* d = opendir(root.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string name = e->d_name;
-            if (name != "." && name != "..") unlink((root + "/" + name).c_str());
-        }
-        closedir(d);
-    }
-    rmdir(root.c_str());
-}
+void RemoveRoot() { RemoveTemporaryRoot(root); }
 
 }  // namespace
 
 const std::string& FuzzRoot() {
     if (root.empty()) {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brickplay-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data())) FuzzFail("cannot make a temporary folder");
-        root = pattern;
+        root = MakeTemporaryRoot("brickplay-fuzz-");
+        if (root.empty()) FuzzFail("cannot make a temporary folder");
         atexit(RemoveRoot);
     }
     return root;

@@ -1,5 +1,4 @@
 // brickplay-sim: replays a script on the headless backend and writes a trace.
-#include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "host.h"
 #include "sim.h"
+#include "temporary.h"
 
 namespace {
 
@@ -96,17 +96,7 @@ std::string FolderOf(const std::string& path) {
 // game makes only plain files in it.
 struct TemporaryRoot {
     std::string path;
-    ~TemporaryRoot() {
-        if (path.empty()) return;
-        if (DIR* d = opendir(path.c_str())) {
-            while (dirent* e = readdir(d)) {
-                std::string name = e->d_name;
-                if (name != "." && name != "..") unlink((path + "/" + name).c_str());
-            }
-            closedir(d);
-        }
-        rmdir(path.c_str());
-    }
+    ~TemporaryRoot() { RemoveTemporaryRoot(path); }
 };
 
 void ReportFailedSave(const std::string& message) { std::cerr << "brickplay-sim: " << Printable(message) << "\n"; }
@@ -237,10 +227,9 @@ int main(int argc, char** argv) {
 
     TemporaryRoot temporary;
     if (!rootGiven) {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brickplay-sim-XXXXXX";
-        if (!mkdtemp(pattern.data())) return Bad("cannot make a temporary root folder");
-        options.root = temporary.path = pattern;
+        temporary.path = MakeTemporaryRoot("brickplay-sim-");
+        if (temporary.path.empty()) return Bad("cannot make a temporary root folder");
+        options.root = temporary.path;
         std::cerr << "brickplay-sim: root folder " << options.root << " (temporary, removed at the end)\n";
     }
 
