@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, fnv1a, settled
+from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, fnv1a, settled, write_start_progress
 from xserver import check, run_scenario
 
 RATE = 48000
@@ -53,12 +53,7 @@ def replay_events(sim, recording, folder):
         text = f.read()
     root = os.path.join(folder, "root")
     os.makedirs(root)
-    for line in text.splitlines():
-        if line.startswith("# progress file at start:"):
-            words = line.split(":", 1)[1].split()
-            if words != ["none"]:
-                with open(os.path.join(root, "dazED.dat"), "wb") as f:
-                    f.write(bytes(int(w, 16) for w in words))
+    write_start_progress(text, root)
     trace, events = os.path.join(folder, "trace.jsonl"), os.path.join(folder, "events.txt")
     r = subprocess.run([sim, "--root", root, "--no-fb", "--trace", trace, "--events", events, recording],
                        capture_output=True, text=True, timeout=60)

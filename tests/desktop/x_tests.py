@@ -179,18 +179,23 @@ def sim_trace(sim, script_text, root):
     return [json.loads(line) for line in r.stdout.splitlines()]
 
 
+def write_start_progress(recording_text, root):
+    """Puts the progress bytes a recording noted at its start into root."""
+    for line in recording_text.splitlines():
+        if line.startswith("# progress file at start:"):
+            words = line.split(":", 1)[1].split()
+            if words != ["none"]:
+                with open(os.path.join(root, "dazED.dat"), "wb") as f:
+                    f.write(bytes(int(w, 16) for w in words))
+
+
 def replay(sim, recording, folder):
     """Replays a recording from the progress bytes it noted; the trace frames."""
     with open(recording) as f:
         text = f.read()
     root = os.path.join(folder, "replay-root")
     os.makedirs(root, exist_ok=True)
-    for line in text.splitlines():
-        if line.startswith("# progress file at start:"):
-            words = line.split(":", 1)[1].split()
-            if words != ["none"]:
-                with open(os.path.join(root, "dazED.dat"), "wb") as f:
-                    f.write(bytes(int(w, 16) for w in words))
+    write_start_progress(text, root)
     return sim_trace(sim, text, root), text
 
 
