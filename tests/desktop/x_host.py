@@ -204,7 +204,7 @@ def dimmed(before, after, window):
     wx, wy, ww, wh = window
     s = min(ww // 240, wh // 320)
     ox, oy = wx + (ww - 240 * s) // 2, wy + (wh - 320 * s) // 2
-    lit = darker = brighter = 0
+    lit = darker = 0
     for dy in list(range(10, 120, 9)) + list(range(200, 320, 9)):
         for dx in range(3, 240, 9):
             i = ((oy + dy * s) * SCREEN_W + ox + dx * s) * 3

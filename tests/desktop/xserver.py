@@ -354,6 +354,12 @@ def run_scenario(prefix, scenarios, programs, started, width, height, window_man
         p.add_argument("scenario", choices=sorted(scenarios))
     a = p.parse_args()
     name = a.scenario if len(scenarios) > 1 else next(iter(scenarios))
+    # A program the build did not make is named, not left to a traceback.
+    for program in programs:
+        path = getattr(a, program)
+        if not (os.path.isfile(path) and os.access(path, os.X_OK)):
+            print("FAIL %s: --%s %s is not a program that can run" % (name, program, path))
+            return 1
     tmp = tempfile.mkdtemp(prefix=prefix)
     env = game_env(tmp)
     x = None
