@@ -234,7 +234,9 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void*) {
     // This handle's own writes show through, as they would in place.
     for (const auto& w : f->writes) {
         uint64_t from = std::max(w.first, f->position), to = std::min<uint64_t>(w.first + w.second.size(), f->position + count);
-        if (from < to) std::memcpy(out + (from - f->position), w.second.data() + (from - w.first), to - from);
+        if (from < to)
+            std::memcpy(out + static_cast<size_t>(from - f->position), w.second.data() + static_cast<size_t>(from - w.first),
+                        static_cast<size_t>(to - from));
     }
     f->position += count;
     if (read) *read = count;
