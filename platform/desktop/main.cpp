@@ -42,15 +42,17 @@ const char* const usage =
     "Controls:\n"
     "  mouse                 move it to steer the paddle; click to press buttons\n"
     "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
-    "  Up, Space, Enter      launch the ball\n"
+    "  Up, Space, Enter      launch the ball (the handheld's Up key and button A)\n"
+    "  right mouse button    launch the ball (button A)\n"
     "  P, Pause              pause or resume (a click also resumes)\n"
     "  M                     sound off or on\n"
     "  F11, Alt+Enter        full screen or window\n"
     "  gamepad               left stick or d-pad: move the stylus cursor; A: tap there;\n"
     "                        B: launch the ball; Start: pause or resume\n";
 
+// One line, so the error is what stays on the screen, not the help after it.
 int Bad(const std::string& what) {
-    std::fprintf(stderr, "brickplay: %s\n%s", what.c_str(), usage);
+    std::fprintf(stderr, "brickplay: %s (try --help)\n", what.c_str());
     return 2;
 }
 

@@ -71,6 +71,14 @@ int StartScale() {
     return fits;
 }
 
+// The game names its window " BrickPlay ", the key a second copy looks for;
+// the window manager shows the name without the spaces.
+std::string WindowTitle(LPCWSTR title) {
+    std::string s = Utf8(title);
+    size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -224,7 +232,20 @@ void MouseMoved(int windowX, int windowY) {
     desktop::SendStylus(x, y);
 }
 
+// The right button is the device's hardware button A, the one a mouse player
+// tries first to launch the ball; held as long as the button is.
+bool rightHeld = false;
+
 void MouseDown(const SDL_MouseButtonEvent& e) {
+    if (e.button == SDL_BUTTON_RIGHT) {
+        if (desktop::Paused()) {
+            desktop::Resume();
+            return;
+        }
+        rightHeld = true;
+        desktop::SendKey(desktop::vkButtonA, true);
+        return;
+    }
     if (e.button != SDL_BUTTON_LEFT) return;
     // A click resumes a paused game; like every tap it would stay in force
     // (taps are never consumed), so it is not passed on.
@@ -235,6 +256,13 @@ void MouseDown(const SDL_MouseButtonEvent& e) {
     int x, y;
     desktop::WindowToDisplay(e.x, e.y, &x, &y);
     desktop::SendTap(x, y);
+}
+
+void MouseUp(const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_RIGHT || !rightHeld) return;
+    rightHeld = false;
+    // A pause meanwhile already let go of every key.
+    if (!desktop::Paused()) desktop::SendKey(desktop::vkButtonA, false);
 }
 
 void Handle(const SDL_Event& e) {
@@ -256,6 +284,9 @@ void Handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             MouseDown(e.button);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            MouseUp(e.button);
             break;
         default:
             break;
@@ -419,7 +450,7 @@ void WindowCreated(HWND, LPCWSTR title) {
     }
     int scale = StartScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | (desktop::CurrentOptions().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow(Utf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    window = SDL_CreateWindow(WindowTitle(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               desktop::displayWidth * scale, desktop::displayHeight * scale, flags);
     if (!window) {
         desktop::Fail(std::string("cannot open a window (") + SDL_GetError() + ")");

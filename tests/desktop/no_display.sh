@@ -23,7 +23,9 @@ for bad in "--bogus" "--scale" "--scale 0" "--scale x" "--root" "--record" "--fu
   # shellcheck disable=SC2086
   run $bad; rc=$?
   [ $rc -eq 2 ] || fail "'$bad' gave $rc, not 2"
-  head -n 1 "$tmp/err" | grep -q "^brickplay: " || fail "'$bad' gave no message: $(cat "$tmp/err")"
+  head -n 1 "$tmp/err" | grep -q "^brickplay: .* (try --help)$" || fail "'$bad' gave no message: $(cat "$tmp/err")"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "'$bad' printed more than one line: $(cat "$tmp/err")"
+  [ ! -s "$tmp/out" ] || fail "'$bad' printed on stdout: $(cat "$tmp/out")"
 done
 
 # Each way of finding no display is one accurate line on stderr and exit 1.

@@ -309,6 +309,21 @@ def scenario_keys(a, x, tmp, env):
     check(len(xs) > 10, "few keyboard moves were recorded:\n" + text)
     check(abs(xs[0] - start) <= 3, "steering started at %d, not at the stylus (%d)" % (xs[0], start))
 
+    # The right mouse button is button A: held as long as the button, not a tap.
+    s = Session(a, x, tmp, env, name="right")
+    s.to_play()
+    s.x.tool("xdotool", "mousedown", "3")
+    held = s.wait_frame("the ball launched by the right button", lambda f: f["ballState"] == 1)
+    time.sleep(0.1)
+    s.x.tool("xdotool", "mouseup", "3")
+    text = s.end_and_replay()
+    lines = text.splitlines()
+    check("buttona down" in lines and "buttona up" in lines, "the right button was not recorded as button A:\n" + text)
+    check(lines.index("buttona down") < lines.index("buttona up"), "button A went up before it went down:\n" + text)
+    taps = [line for line in lines if line.startswith("tap ")]
+    check(len(taps) == 1, "the right button tapped: %r" % taps)  # START's tap only
+    check(held["gameState"] == 50, "the right button left play")
+
 
 def scenario_gamepad(a, x, tmp, env):
     """A virtual gamepad, plugged in while the game runs: the stick moves a
@@ -424,6 +439,9 @@ def scenario_window(a, x, tmp, env):
     game.wait_for("the cursor hidden after a second at rest", lambda: cursor() == "hidden", timeout=3)
     game.move(130, 170)
     game.wait_for("the cursor back when the mouse moves", lambda: cursor() == "shown", timeout=2)
+    name = x.tool("xprop", "-notype", "-id", game.wid, "_NET_WM_NAME", "WM_NAME")
+    check(name.splitlines() == ['_NET_WM_NAME = "BrickPlay"', 'WM_NAME = "BrickPlay"'],
+          "the window manager shows another title:\n" + name)
     hints = x.tool("xprop", "-id", game.wid, "WM_NORMAL_HINTS")
     check("program specified minimum size: 240 by 320" in hints, "no minimum size of 240 x 320:\n" + hints)
     x.tool("xdotool", "windowsize", game.wid, "200", "150")
