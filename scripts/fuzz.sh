@@ -15,9 +15,8 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_FUZZ=ON \
-  -DBRICKPLAY_TESTS=OFF -DBRICKPLAY_BENCH=OFF -DBRICKPLAY_DESKTOP=OFF -DBRICKPLAY_WERROR=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" >/dev/null
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs" >/dev/null
 
 mkdir -p build-fuzz/artifacts
 for h in progress script sim decode wide; do

@@ -4,7 +4,7 @@
 # or draws, then read the diff before committing it.
 set -eu
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j 4 --target brickplay_tests
+cmake --preset players >/dev/null
+cmake --build --preset players -j 4 --target brickplay_tests
 build/tests/brickplay_tests --gtest_also_run_disabled_tests --gtest_filter='GoldenTraces.DISABLED_Regenerate'
 git status --short tests/golden

@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 sh scripts/setup.sh
 dir=${BRICKPLAY_PACKAGE_DIR:-build-package}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=OFF \
-  -DBRICKPLAY_TESTS=OFF -DBRICKPLAY_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@" >/dev/null
+# The package preset (CMakePresets.json) takes Debian's flags from these.
+BRICKPLAY_PACKAGE_CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+BRICKPLAY_PACKAGE_LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export BRICKPLAY_PACKAGE_CXXFLAGS BRICKPLAY_PACKAGE_LDFLAGS
+cmake --preset package -B "$dir" "$@" >/dev/null
 cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 rm -f "$dir"/brickplay_*.deb
 (cd "$dir" && cpack -G DEB)

@@ -5,6 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=OFF >/dev/null
-cmake --build build -j "$(nproc 2>/dev/null || echo 2)" --target brickplay brickplay-sim
+# The players' build (CMakePresets.json), the one scripts/test.sh tests.
+cmake --preset players >/dev/null
+cmake --build --preset players -j "$(nproc 2>/dev/null || echo 2)" --target brickplay brickplay-sim
 exec build/brickplay "$@"

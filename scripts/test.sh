@@ -14,14 +14,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sh scripts/web.sh --build-only
 sh tests/browser/setup.sh
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON -DBRICKPLAY_BROWSER_TESTS=ON
-cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+# The builds are named in CMakePresets.json, each in a folder of its own.
+cmake --preset players
+cmake --build --preset players -j "$jobs"
+ctest --preset players -j "$jobs"
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRICKPLAY_WERROR=ON -DBRICKPLAY_SANITIZE=ON -DBRICKPLAY_BENCH=OFF -DBRICKPLAY_AVX2=OFF
-cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs")
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -j "$jobs"
 
 sh scripts/fuzz.sh 20
 echo "test.sh: all tests passed"

@@ -15,20 +15,20 @@ while [ $# -gt 0 ]; do
 done
 sh scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
-# Debian's emscripten finds its optimiser's node modules here.
-export NODE_PATH=/usr/share/nodejs
-mkdir -p build-web
-# The embedder runs at build time, so it is built for this machine.
-if [ ! -x build-web/embed ] || [ tools/embed/embed.cpp -nt build-web/embed ]; then
-  c++ -std=c++20 -O2 -o build-web/embed tools/embed/embed.cpp
-fi
-# The module with WebAssembly SIMD, and the one without for older browsers;
-# their JavaScript is the same, and the page loads the module it can run.
-emcmake cmake -S platform/browser -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DBRICKPLAY_EMBED="$PWD/build-web/embed" >/dev/null
-emcmake cmake -S platform/browser -B build-web/wasm-nosimd -DCMAKE_BUILD_TYPE=Release -DBRICKPLAY_WASM_SIMD=OFF \
-  -DBRICKPLAY_EMBED="$PWD/build-web/embed" >/dev/null
-cmake --build build-web/wasm -j "$jobs"
-cmake --build build-web/wasm-nosimd -j "$jobs" --target brickplay
+# The module with WebAssembly SIMD, and the one without for older browsers
+# (the browser presets of CMakePresets.json); their JavaScript is the same,
+# and the page loads the module it can run.
+for preset in browser browser-nosimd; do
+  dir=build-web/wasm
+  [ $preset = browser ] || dir=build-web/wasm-nosimd
+  # A folder configured when the browser build was a project of its own
+  # (platform/browser) names that as its source in the cache; CMake refuses it.
+  if [ -f "$dir/CMakeCache.txt" ] && grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/platform/browser$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake --preset $preset >/dev/null
+  cmake --build --preset $preset -j "$jobs"
+done
 site=build-web/wasm/site
 if ! cmp -s build-web/wasm/brickplay.js build-web/wasm-nosimd/brickplay.js; then
   echo "web.sh: the two modules need different JavaScript; the site would not work without SIMD" >&2
