@@ -1,6 +1,6 @@
 # The libraries every build of the game shares, native or not: the embedded
-# resources, the platform's common services, the game, the hosts' sound and
-# the trace. The top-level CMakeLists.txt includes this once, after the
+# resources, the platform's common services, the game, the hosts' sound,
+# the trace and the host core. The top-level CMakeLists.txt includes this once, after the
 # compile options of the target, so each build compiles them its own way.
 
 # ---- resources: the embedder turns resources.rc and its bitmaps into a table.
@@ -56,3 +56,10 @@ target_link_libraries(sound PUBLIC game)
 add_library(trace STATIC ${CMAKE_SOURCE_DIR}/trace/trace.cpp)
 target_include_directories(trace PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(trace PUBLIC game)
+
+# ---- the host core: the players' comforts every real-time host shares
+# (pause, steering, key map, gamepad cursor, pacing, recorder, frame listeners)
+file(GLOB HOSTCORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/hostcore/*.cpp)
+add_library(hostcore STATIC ${HOSTCORE_SOURCES})
+target_include_directories(hostcore PUBLIC ${CMAKE_SOURCE_DIR}/platform)
+target_link_libraries(hostcore PUBLIC game platform_common)

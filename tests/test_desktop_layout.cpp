@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/desktop/layout.h"
+#include "platform/hostcore/screen.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(DesktopLayout, ClientPositionIsTwentyAboveTheDisplayAndPackedIn16Bits) {
         {5, 19, 5u | (0xFFFFu << 16)},
     };
     for (const Case& c : cases) {
-        LPARAM l = desktop::ClientPosition(c.x, c.y);
+        LPARAM l = screen::ClientPosition(c.x, c.y);
         EXPECT_EQ(static_cast<uint32_t>(l), c.packed) << c.x << "," << c.y;
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/session_script.h"
+#include "platform/hostcore/session_script.h"
 #include "sim.h"
 #include "support.h"
 
@@ -27,7 +27,7 @@ struct Session {
     const std::vector<Input>* input = nullptr;
     size_t next = 0;
     uint32_t frames = 0;
-    desktop::SessionScript* script = nullptr;
+    hostcore::SessionScript* script = nullptr;
     std::string text;
     std::vector<std::string> trace;
 } session;
@@ -61,11 +61,11 @@ std::string Record(const std::vector<Input>& input, const std::string& progress,
     std::string root = FreshProcess();
     if (!progress.empty()) WriteFileBytes(root + "/dazED.dat", progress);
     ResetGameVariables();
-    desktop::SessionScript script(0xC1);
+    hostcore::SessionScript script(0xC1);
     session = Session{};
     session.input = &input;
     session.script = &script;
-    session.text = desktop::SessionScript::Header(!progress.empty(), progress);
+    session.text = hostcore::SessionScript::Header(!progress.empty(), progress);
     host::SetPollHook(OnPoll);
     host::SetDispatchHook(OnDispatch);
     host::SetFrameHook(OnFrame);
@@ -131,7 +131,7 @@ TEST(DesktopRecord, SessionReplaysFrameForFrame) {
 }
 
 TEST(DesktopRecord, ScriptWords) {
-    desktop::SessionScript s(0xC1);
+    hostcore::SessionScript s(0xC1);
     auto line = [&](UINT message, WPARAM w, LPARAM l) {
         MSG m{};
         m.message = message;
@@ -153,11 +153,11 @@ TEST(DesktopRecord, ScriptWords) {
     EXPECT_EQ(s.Finish(), "");
     s.Frame();
     EXPECT_EQ(s.Finish(), "frames 1\n");
-    EXPECT_EQ(desktop::SessionScript::Header(false, ""),
+    EXPECT_EQ(hostcore::SessionScript::Header(false, ""),
               "# brickplay session; replay: put the bytes below in DIR/dazED.dat, then brickplay-sim --root DIR FILE\n"
               "# progress file at start: none\n");
     // Without a button A in the key list every key is written by its code.
-    desktop::SessionScript none(0);
+    hostcore::SessionScript none(0);
     MSG m{};
     m.message = WM_KEYDOWN;
     EXPECT_EQ(none.Message(m), "keydown 0\n");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/session_script.h"
+#include "platform/hostcore/session_script.h"
 #include "score/score.h"
 #include "script.h"
 #include "support.h"
@@ -27,7 +27,7 @@ TEST(DesktopRecordLimits, LongIdleStretchesAreWrittenAsSeveralFramesLines) {
                    "frames 1000000\nframes 1000000\nframes 1000000\nframes 1000000\nframes 1000000\nframes 1\n"},
     };
     for (const Case& c : cases) {
-        desktop::SessionScript s(0xC1);
+        hostcore::SessionScript s(0xC1);
         for (uint64_t i = 0; i < c.frames; ++i) s.Frame();
         MSG close{};
         close.message = WM_CLOSE;
@@ -73,9 +73,9 @@ TEST(DesktopRecordLimits, TheProgressBytesAreThoseTheGameReads) {
         int made = c.kind == 3 ? mkfifo(path.c_str(), 0644) : c.kind == 4 ? mkdir(path.c_str(), 0755) : 0;
         ASSERT_EQ(made, 0) << c.name;
         std::string bytes = "left over";
-        EXPECT_EQ(desktop::SessionScript::ReadProgress(&bytes), c.exists) << c.name;
+        EXPECT_EQ(hostcore::SessionScript::ReadProgress(&bytes), c.exists) << c.name;
         EXPECT_TRUE(bytes == c.noted) << c.name << ": " << bytes.size() << " bytes";
-        std::string header = desktop::SessionScript::Header(c.exists, bytes);
+        std::string header = hostcore::SessionScript::Header(c.exists, bytes);
         EXPECT_LT(header.size(), 800u) << c.name;
         // The game's own load agrees: it reads the same bytes or none.
         savedStageCode = 11;

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "../common/pacing.h"
+#include "../hostcore/pacing.h"
 
 namespace browser {
 

@@ -6,14 +6,14 @@
 
 #include "browser.h"
 #include "host.h"
-#include "session_script.h"
+#include "hostcore/session_script.h"
 #include "trace/trace.h"
 
 namespace {
 
 std::string header;
 std::string text;  // the script so far, without the frames not yet written
-std::unique_ptr<desktop::SessionScript> script;
+std::unique_ptr<hostcore::SessionScript> script;
 bool tracing = false;
 uint32_t frames = 0;
 
@@ -38,9 +38,9 @@ void StartRecording() {
     // The progress bytes as the game's own load will read them, from the
     // device's folder that storage has just filled.
     std::string bytes;
-    bool exists = desktop::SessionScript::ReadProgress(&bytes);
-    header = desktop::SessionScript::Header(exists, bytes);
-    script = std::make_unique<desktop::SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
+    bool exists = hostcore::SessionScript::ReadProgress(&bytes);
+    header = hostcore::SessionScript::Header(exists, bytes);
+    script = std::make_unique<hostcore::SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
     tracing = brickplay_page_flag("trace") != 0;
     host::SetDispatchHook(OnDispatch);
     host::SetFrameHook(OnFrame);
@@ -55,7 +55,7 @@ const char* brickplay_recording() {
     static std::string out;
     out = header + text;
     if (script) {
-        desktop::SessionScript rest = *script;  // the frames since the last message, left in place
+        hostcore::SessionScript rest = *script;  // the frames since the last message, left in place
         out += rest.Finish();
     }
     return out.c_str();

@@ -129,7 +129,7 @@ void StartSound() {
     bank = std::make_unique<sound::Bank>(rate);
     mixer = std::make_unique<sound::Mixer>(*bank);
     listener.Start();
-    AddFrameListener(AfterFrame);
+    hostcore::AddFrameListener(AfterFrame);
 }
 
 void ToggleMute() { muted = !muted; }

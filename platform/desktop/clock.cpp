@@ -1,4 +1,5 @@
-// The millisecond clock, and the wait of an empty poll: until input comes or
+// The host's clock, which the game's follows through the core (standing
+// still while paused), and the wait of an empty poll: until input comes or
 // the next frame is due, and no longer.
 #include <time.h>
 
@@ -7,26 +8,17 @@
 #include <cstdint>
 
 #include "../common/backend.h"
-#include "../common/pacing.h"
 #include "desktop.h"
-#include "flow/variables.h"
 
 namespace {
 
 timespec start{};
-int64_t pausedNs = 0;  // host time spent paused, which the game's clock leaves out
-bool frozen = false;
-DWORD frozenTick = 0;
-int64_t frozenAtNs = 0;
 
 int64_t SinceStart() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (static_cast<int64_t>(now.tv_sec) - start.tv_sec) * 1000000000LL + (now.tv_nsec - start.tv_nsec);
 }
-
-// The game's clock in nanoseconds: host time less the time spent paused.
-int64_t GameNanoseconds() { return SinceStart() - pausedNs; }
 
 }  // namespace
 
@@ -35,6 +27,7 @@ namespace desktop {
 void StartClock() { clock_gettime(CLOCK_MONOTONIC, &start); }
 
 int64_t HostNanoseconds() { return SinceStart(); }
+hostcore::Micros Now() { return SinceStart() / 1000; }
 
 void SleepNs(int64_t ns) {
     if (ns <= 0) return;
@@ -43,35 +36,16 @@ void SleepNs(int64_t ns) {
     }
 }
 
-void FreezeClock(DWORD tick) {
-    if (frozen) return;
-    frozen = true;
-    frozenTick = tick;
-    frozenAtNs = SinceStart();
-}
-
-void ThawClock() {
-    if (!frozen) return;
-    frozen = false;
-    pausedNs += SinceStart() - frozenAtNs;
-}
-
 }  // namespace desktop
 
 namespace backend {
 
-// Milliseconds since the program started, less the time spent paused; wraps
-// after 49.7 days like the device's. While paused it stands at the last
-// frame's start, so no frame is due.
-DWORD Ticks() {
-    if (frozen) return frozenTick;
-    return static_cast<DWORD>(static_cast<uint64_t>(GameNanoseconds() / 1000000));
-}
+// Milliseconds since the program started, less the time spent paused.
+DWORD Ticks() { return hostcore::GameTick(desktop::Now()); }
 
 // The loop found nothing to do. The wait ends as soon as input has been
-// queued, or when the next frame may start: the game's lastTick and
-// frameInterval (read only, between frames) with the host's device speed.
-// Whole milliseconds are waited for events and the last fraction of one is
+// queued, or when the next frame may start (the core's pacing). Whole
+// milliseconds are waited for events and the last fraction of one is
 // slept, so the frame starts on the very tick the game's own polling would
 // have found, while the core rests instead of polling a thousand times a second.
 void Idle() {
@@ -80,13 +54,9 @@ void Idle() {
         desktop::UpdateHeldInput();
         if (desktop::Posted()) return;
         int64_t waitNs = desktop::NsUntilHostTimer();
-        if (!desktop::Paused()) {
-            uint32_t ms = pacing::MsUntilFrame(Ticks(), lastTick, frameInterval, desktop::CurrentOptions().deviceSpeed);
-            if (ms == 0) return;
-            int64_t now = GameNanoseconds();
-            int64_t due = (now / 1000000 + ms) * 1000000;
-            waitNs = std::min(waitNs, due - now);
-        }
+        hostcore::Micros due = hostcore::UntilNextFrame(desktop::Now());
+        if (due == 0) return;
+        if (due > 0) waitNs = std::min(waitNs, due * 1000);
         if (waitNs >= 1000000) {
             desktop::WaitForEvent(static_cast<int>(waitNs / 1000000));
         } else {
@@ -95,7 +65,7 @@ void Idle() {
         desktop::RunHostTimers();
         // Paused, an empty poll runs no frame (the clock stands at the last
         // frame's start), so the loop may poll again after every wait.
-        if (desktop::Posted() || desktop::Paused()) return;
+        if (desktop::Posted() || hostcore::Paused()) return;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "hostcore/hostcore.h"
 #include "platform.h"
 
 namespace desktop {
@@ -17,7 +18,7 @@ struct Options {
     bool fullscreen = false;
     std::string root;
     std::string record;  // empty: no recording
-    bool deviceSpeed = true;  // frames at least 8 ms apart (common/pacing.h)
+    bool deviceSpeed = true;  // frames at least 8 ms apart (hostcore/pacing.h)
     bool autopause = true;    // losing the focus pauses the game
     bool mute = false;   // start without sound (M switches)
 };
@@ -46,40 +47,39 @@ void WindowToDisplay(int windowX, int windowY, int* x, int* y);
 const uint16_t* DrawnFrame();
 bool FrameEverDrawn();
 
-// ---- clock.cpp: the game's clock (which stands still while paused) and the idle wait
+// ---- clock.cpp: the host's clock (the game's follows it through the core) and the idle wait
 void StartClock();
 int64_t HostNanoseconds();  // since start, paused time included
+hostcore::Micros Now();     // the same in the core's microseconds
 void SleepNs(int64_t ns);
-// GetTickCount reads tick until ThawClock; afterwards the clock goes on from
-// where it stood when frozen, so the paused time is left out.
-void FreezeClock(DWORD tick);
-void ThawClock();
 
-// ---- window.cpp: SDL events to messages
-// Queues a message for the window procedure and notes that input came.
-void Post(UINT message, WPARAM wParam, LPARAM lParam);
+// ---- video.cpp: SDL's video started, or the reason why not given to Fail
+bool OpenVideo();
+
+// ---- events.cpp: SDL events to calls of the core
+// The core's side of the desktop: messages queued, pause and overlay shown,
+// full screen and sound switched.
+hostcore::Host& CoreHost();
+// Whether the core queued a message since ClearPosted.
 void ClearPosted();
 bool Posted();
+void HandleEvent(const SDL_Event& e);
+void DrainEvents();  // handles every event waiting
+void StartEvents();  // the window is open: the mouse counts as moved now
+// The system cursor hides over the picture once the mouse rests.
+int64_t NsUntilCursorHides();
+void HideIdleCursor();
+
+// ---- wait.cpp: the idle wait and the host's timers
+// On X the wait watches the X connection itself (see wait.cpp).
+void WatchXConnection(SDL_Window* window);
+void UnwatchXConnection();
 // Waits up to timeoutMs for host events and handles what came.
 void WaitForEvent(int timeoutMs);
 // Host timers (hiding the idle mouse cursor, raise requests): how long until
 // the next one, and running those that are due.
 int64_t NsUntilHostTimer();
 void RunHostTimers();
-// The stylus display position the host last sent; false before any move.
-bool LastStylus(int* x, int* y);
-void SendStylus(int x, int y);  // a WM_MOUSEMOVE at display pixel (x, y)
-void SendTap(int x, int y);     // a WM_LBUTTONDOWN there
-void SendKey(WPARAM code, bool down);  // tracked, so a pause can release it
-void ReleaseKeys();                    // a key-up for every key the game holds down
-constexpr WPARAM vkButtonA = 0xC1;     // the key list's vkA (common/device.cpp)
-
-// ---- controls.cpp: pause and keyboard steering
-bool Paused();
-void TogglePause();
-void Pause();  // no frame runs and no pointer or key input reaches the game
-void Resume();
-void SteerKey(int direction, bool down);  // -1 Left, +1 Right
 // Moves the held steering inputs (keys, the gamepad's stick and d-pad) have made since last time.
 void UpdateHeldInput();
 
@@ -87,11 +87,8 @@ void UpdateHeldInput();
 void OpenGamepads();
 void CloseGamepads();
 bool GamepadEvent(const SDL_Event& e);  // true when it was the gamepad's
-void UpdateGamepad(double seconds);
+void UpdateGamepad();  // the sticks as they stand now, to the core
 bool GamepadsConnected();
-// The stylus cursor the gamepad steers, when it is in use (drawn by the host, not part of the display).
-bool GamepadCursor(int* x, int* y);
-void HideGamepadCursor();
 
 // ---- instance.cpp: one copy per user
 // True when another copy holds the lock; otherwise this copy takes it.
@@ -114,13 +111,8 @@ struct SoundLatency {
 };
 SoundLatency MeasuredSoundLatency();
 
-// ---- record.cpp: --record FILE, and whoever else follows the frames
+// ---- record.cpp: --record FILE through the core's recorder
 void StartRecording();
 void FinishRecording();
-// Called after every frame with the tick its FrameTick read, like the host's
-// frame hook, which the recorder holds. Add listeners before the window is
-// created; up to four (the X-server tests' trace installs one).
-using FrameListener = void (*)(DWORD tick);
-void AddFrameListener(FrameListener listener);
 
 }  // namespace desktop

@@ -98,15 +98,15 @@ void DrawText(const desktop::Placement& p, const char* text, int top, int unit) 
 
 // The pause: the last picture dimmed, PAUSED over it. Only the window shows
 // this; the display memory keeps the game's frame.
-void DrawPause(const desktop::Placement& p) {
+void DrawPause(const desktop::Placement& p, const hostcore::Overlay& o) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
     SDL_Rect all{p.x, p.y, p.width, p.height};
     SDL_RenderFillRect(renderer, &all);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    DrawText(p, "PAUSED", 132, 5);
-    DrawText(p, "P OR CLICK TO PLAY", 180, 2);
+    DrawText(p, o.pauseTitle, 132, 5);
+    DrawText(p, o.pauseHint, 180, 2);
 }
 
 // The gamepad's stylus cursor: a small white cross edged in black.
@@ -132,9 +132,9 @@ void Show() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &target);
-    if (desktop::Paused()) DrawPause(p);
-    int cx, cy;
-    if (desktop::GamepadCursor(&cx, &cy)) DrawCursor(p, cx, cy);
+    hostcore::Overlay o = hostcore::CurrentOverlay();
+    if (o.paused) DrawPause(p, o);
+    if (o.cursor) DrawCursor(p, o.cursorX, o.cursorY);
     SDL_RenderPresent(renderer);
 }
 

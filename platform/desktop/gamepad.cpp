@@ -1,13 +1,11 @@
 // Gamepads through SDL's game controller interface, plugged in and out while
-// the game runs. The left stick and the d-pad move a stylus cursor over the
-// whole screen (each step a stylus move), A taps at the cursor, B is the
-// device's button A (launch) and Start pauses.
-#include <algorithm>
+// the game runs. Each button and the strongest left stick go to the host
+// core, which moves the stylus cursor (the left stick and the d-pad), taps
+// at it (A), holds the device's button A (B) and pauses (Start).
 #include <cmath>
 #include <vector>
 
 #include "desktop.h"
-#include "layout.h"
 
 namespace {
 
@@ -18,43 +16,15 @@ struct Pad {
 
 std::vector<Pad> pads;
 bool started = false;
-bool cursorShown = false;
-double cursorX = 0, cursorY = 0;
-bool dpad[4] = {};  // up, down, left, right
-int64_t dpadSince = 0;
 
-// The stick's speed grows with the square of its deflection past a dead
-// zone, so a small push aims and a full one crosses the screen in under a
-// second. The d-pad starts slowly and speeds up as the keyboard does.
-constexpr double deadZone = 0.25;
-constexpr double stickTopSpeed = 400.0;  // display pixels a second
-constexpr double dpadStartSpeed = 120.0;
-constexpr double dpadTopSpeed = 420.0;
-constexpr double dpadRamp = 600.0;
-
+// The deflection of the pad pushed furthest, -1 to 1.
 double Axis(SDL_GameControllerAxis axis) {
     double strongest = 0;
     for (const Pad& p : pads) {
         double v = SDL_GameControllerGetAxis(p.controller, axis) / 32767.0;
         if (std::fabs(v) > std::fabs(strongest)) strongest = v;
     }
-    double m = std::fabs(strongest);
-    if (m <= deadZone) return 0;
-    double n = std::min(1.0, (m - deadZone) / (1 - deadZone));
-    return (strongest < 0 ? -1 : 1) * n * n * stickTopSpeed;
-}
-
-void ShowCursorAtStylus() {
-    if (cursorShown) return;
-    int x, y;
-    if (!desktop::LastStylus(&x, &y)) {
-        x = desktop::displayWidth / 2;
-        y = desktop::displayHeight / 2;
-    }
-    cursorX = x;
-    cursorY = y;
-    cursorShown = true;
-    desktop::OverlayChanged();
+    return strongest;
 }
 
 void Open(int deviceIndex) {
@@ -81,36 +51,18 @@ void Close(SDL_JoystickID id) {
 
 void Button(const SDL_ControllerButtonEvent& e) {
     bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    hostcore::PadButton b;
     switch (e.button) {
-        case SDL_CONTROLLER_BUTTON_START:
-            if (down) desktop::TogglePause();
-            return;
-        case SDL_CONTROLLER_BUTTON_A:
-            if (!down) return;
-            // Like a click, A resumes a paused game without tapping.
-            if (desktop::Paused()) {
-                desktop::Resume();
-                return;
-            }
-            ShowCursorAtStylus();
-            desktop::SendTap(static_cast<int>(cursorX), static_cast<int>(cursorY));
-            return;
-        case SDL_CONTROLLER_BUTTON_B:
-            if (!desktop::Paused()) desktop::SendKey(desktop::vkButtonA, down);
-            return;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: {
-            int i = e.button - SDL_CONTROLLER_BUTTON_DPAD_UP;
-            bool any = dpad[0] || dpad[1] || dpad[2] || dpad[3];
-            dpad[i] = down && !desktop::Paused();
-            if (dpad[i] && !any) dpadSince = desktop::HostNanoseconds();
-            return;
-        }
-        default:
-            return;
+        case SDL_CONTROLLER_BUTTON_START: b = hostcore::PadButton::Start; break;
+        case SDL_CONTROLLER_BUTTON_A: b = hostcore::PadButton::A; break;
+        case SDL_CONTROLLER_BUTTON_B: b = hostcore::PadButton::B; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: b = hostcore::PadButton::Up; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: b = hostcore::PadButton::Down; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: b = hostcore::PadButton::Left; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: b = hostcore::PadButton::Right; break;
+        default: return;
     }
+    hostcore::Pad(b, down, desktop::Now());
 }
 
 }  // namespace
@@ -127,7 +79,7 @@ void OpenGamepads() {
 void CloseGamepads() {
     for (const Pad& p : pads) SDL_GameControllerClose(p.controller);
     pads.clear();
-    cursorShown = false;
+    hostcore::PadsGone();
 }
 
 bool GamepadsConnected() { return !pads.empty(); }
@@ -139,7 +91,7 @@ bool GamepadEvent(const SDL_Event& e) {
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             Close(e.cdevice.which);
-            if (pads.empty()) std::fill(std::begin(dpad), std::end(dpad), false);
+            if (pads.empty()) hostcore::PadsGone();
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
@@ -152,36 +104,8 @@ bool GamepadEvent(const SDL_Event& e) {
     }
 }
 
-void UpdateGamepad(double seconds) {
-    if (pads.empty() || Paused() || seconds <= 0) return;
-    double vx = Axis(SDL_CONTROLLER_AXIS_LEFTX), vy = Axis(SDL_CONTROLLER_AXIS_LEFTY);
-    if (dpad[0] || dpad[1] || dpad[2] || dpad[3]) {
-        double held = static_cast<double>(HostNanoseconds() - dpadSince) / 1e9;
-        double speed = std::min(dpadTopSpeed, dpadStartSpeed + dpadRamp * held);
-        vx += ((dpad[3] ? 1 : 0) - (dpad[2] ? 1 : 0)) * speed;
-        vy += ((dpad[1] ? 1 : 0) - (dpad[0] ? 1 : 0)) * speed;
-    }
-    if (vx == 0 && vy == 0) return;
-    ShowCursorAtStylus();
-    int beforeX = static_cast<int>(cursorX), beforeY = static_cast<int>(cursorY);
-    cursorX = std::clamp(cursorX + vx * seconds, 0.0, displayWidth - 0.001);
-    cursorY = std::clamp(cursorY + vy * seconds, 0.0, displayHeight - 0.001);
-    int x = static_cast<int>(cursorX), y = static_cast<int>(cursorY);
-    if (x == beforeX && y == beforeY) return;
-    SendStylus(x, y);
-    OverlayChanged();
-}
-
-bool GamepadCursor(int* x, int* y) {
-    *x = static_cast<int>(cursorX);
-    *y = static_cast<int>(cursorY);
-    return cursorShown;
-}
-
-void HideGamepadCursor() {
-    if (!cursorShown) return;
-    cursorShown = false;
-    OverlayChanged();
+void UpdateGamepad() {
+    if (!pads.empty()) hostcore::PadStick(Axis(SDL_CONTROLLER_AXIS_LEFTX), Axis(SDL_CONTROLLER_AXIS_LEFTY));
 }
 
 }  // namespace desktop

@@ -4,18 +4,13 @@
 
 #include <algorithm>
 
-#include "platform.h"
+#include "hostcore/screen.h"
 
 namespace desktop {
 
-constexpr int displayWidth = 240;
-constexpr int displayHeight = 320;
-// The device's client area starts 20 pixels below the top of the display.
-constexpr int clientTop = 20;
+constexpr int displayWidth = screen::width;
+constexpr int displayHeight = screen::height;
 constexpr int maxDefaultScale = 3;
-// The display row along which keyboard steering moves the stylus: the
-// middle of the paddle's sprite cell (rows 250 to 264 in play).
-constexpr int paddleLine = 257;
 
 struct Placement {
     int x, y, width, height;  // the picture inside the output, in output pixels
@@ -58,14 +53,6 @@ inline void ToDisplay(const Placement& p, int outX, int outY, int* x, int* y) {
     };
     *x = map(outX, p.x, p.width, displayWidth);
     *y = map(outY, p.y, p.height, displayHeight);
-}
-
-// A display pixel as the client coordinates a mouse message carries: y is
-// 20 less, and each coordinate is packed as 16 bits, so a point above the
-// client area gives the unsigned 16-bit value of a negative y.
-inline LPARAM ClientPosition(int x, int y) {
-    uint32_t packed = (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y - clientTop) & 0xFFFF) << 16);
-    return static_cast<LPARAM>(packed);
 }
 
 }  // namespace desktop

@@ -12,6 +12,7 @@
 
 #include "desktop.h"
 #include "host.h"
+#include "hostcore/pacing.h"
 
 namespace desktop {
 namespace {
@@ -159,10 +160,15 @@ int main(int argc, char** argv) {
     host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "brickplay: %s\n", message.c_str()); });
 
     desktop::StartClock();
+    hostcore::Settings settings;
+    settings.autopause = o.autopause;
+    settings.deviceFrameMs = o.deviceSpeed ? pacing::deviceFrameMs : 0;
+    hostcore::Start(&desktop::CoreHost(), settings, desktop::Now());
     desktop::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
     desktop::FinishRecording();
+    hostcore::Stop();
     desktop::ReleaseInstance();
     desktop::StopSound();
     SDL_Quit();

@@ -31,7 +31,7 @@ struct TraceFile {
             std::fprintf(stderr, "brickplay: cannot write the trace %s\n", path);
             std::exit(1);
         }
-        desktop::AddFrameListener(OnFrame);
+        hostcore::AddFrameListener(OnFrame);
     }
     ~TraceFile() {
         if (trace) std::fclose(trace);

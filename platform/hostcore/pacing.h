@@ -15,22 +15,24 @@ namespace pacing {
 // would run at the clock's speed, about 1,000 frames a second. Real-time
 // hosts stand in for the device's frame cost: a frame starts no sooner than
 // this many milliseconds after the previous one started (Hard at 125 frames
-// a second; Easy's 26 ms and Normal's 11 ms are untouched).
+// a second; Easy's 26 ms and Normal's 11 ms are untouched). The default
+// of the hosts' setting.
 constexpr uint32_t deviceFrameMs = 8;
 
-// Milliseconds from one frame start to the earliest next one.
-constexpr uint32_t FrameGap(uint32_t frameInterval, bool deviceSpeed) {
+// Milliseconds from one frame start to the earliest next one, with frames
+// at least deviceGap apart (0: the game's rule alone).
+constexpr uint32_t FrameGap(uint32_t frameInterval, uint32_t deviceGap) {
     uint64_t gap = static_cast<uint64_t>(frameInterval) + 1;  // strictly more than the interval
-    if (deviceSpeed && gap < deviceFrameMs) gap = deviceFrameMs;
+    if (gap < deviceGap) gap = deviceGap;
     return gap > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(gap);
 }
 
 // Milliseconds from now until the next frame may start, 0 when it may start
 // now. The ticks wrap like the device's (unsigned differences), so a wrap
 // between two frames neither stalls nor hurries the pacing.
-constexpr uint32_t MsUntilFrame(uint32_t now, uint32_t lastTick, uint32_t frameInterval, bool deviceSpeed) {
+constexpr uint32_t MsUntilFrame(uint32_t now, uint32_t lastTick, uint32_t frameInterval, uint32_t deviceGap) {
     uint32_t elapsed = now - lastTick;
-    uint32_t gap = FrameGap(frameInterval, deviceSpeed);
+    uint32_t gap = FrameGap(frameInterval, deviceGap);
     return elapsed >= gap ? 0 : gap - elapsed;
 }
 

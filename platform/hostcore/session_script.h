@@ -9,7 +9,7 @@
 
 #include "platform.h"
 
-namespace desktop {
+namespace hostcore {
 
 class SessionScript {
 public:
@@ -103,4 +103,4 @@ private:
     uint64_t frames_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace hostcore

@@ -1,0 +1,159 @@
+// SDL's events turned into calls of the host core, which turns them into
+// the device's messages (or keeps them: pause, full screen, sound).
+#include "desktop.h"
+
+namespace {
+
+bool posted = false;
+
+// The system cursor hides over the picture once the mouse rests this long.
+constexpr int64_t cursorIdleNs = 1000000000LL;
+int64_t lastMotion = 0;
+bool cursorHidden = false;
+
+class DesktopHost : public hostcore::Host {
+public:
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) override {
+        hostcore::Host::Post(message, wParam, lParam);
+        posted = true;
+    }
+    void PauseChanged(bool) override { desktop::Repaint(); }
+    void OverlayChanged() override { desktop::OverlayChanged(); }
+    void DoCommand(hostcore::Command command) override {
+        switch (command) {
+            case hostcore::Command::ToggleFullscreen: desktop::ToggleFullscreen(); break;
+            case hostcore::Command::ToggleMute: desktop::ToggleMute(); break;
+        }
+    }
+};
+DesktopHost coreHost;
+
+// A desktop key in the core's numbering; -1 for keys neither uses.
+int CoreKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP: return hostcore::keys::up;
+        case SDLK_DOWN: return hostcore::keys::down;
+        case SDLK_LEFT: return hostcore::keys::left;
+        case SDLK_RIGHT: return hostcore::keys::right;
+        case SDLK_SPACE: return hostcore::keys::space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return hostcore::keys::enter;
+        case SDLK_m: return hostcore::keys::m;
+        case SDLK_p: return hostcore::keys::p;
+        case SDLK_PAUSE: return hostcore::keys::pause;
+        case SDLK_F11: return hostcore::keys::f11;
+        default: return -1;
+    }
+}
+
+unsigned CoreModifiers(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= hostcore::mods::shift;
+    if (mod & KMOD_CTRL) m |= hostcore::mods::ctrl;
+    if (mod & KMOD_ALT) m |= hostcore::mods::alt;
+    if (mod & KMOD_GUI) m |= hostcore::mods::meta;
+    return m;
+}
+
+void Key(const SDL_KeyboardEvent& e) {
+    int key = CoreKey(e.keysym.sym);
+    if (key < 0) return;
+    hostcore::Key(key, e.type == SDL_KEYDOWN, e.repeat != 0, CoreModifiers(e.keysym.mod), desktop::Now());
+}
+
+void WindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            hostcore::CloseRequested();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            hostcore::Focus(e.event == SDL_WINDOWEVENT_FOCUS_GAINED, desktop::Now());
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            desktop::Repaint();
+            break;
+        default:
+            break;
+    }
+}
+
+void MouseMoved(int windowX, int windowY) {
+    lastMotion = desktop::HostNanoseconds();
+    if (cursorHidden) {
+        SDL_ShowCursor(SDL_ENABLE);
+        cursorHidden = false;
+    }
+    int x, y;
+    desktop::WindowToDisplay(windowX, windowY, &x, &y);
+    hostcore::PointerMove(x, y, desktop::Now());
+}
+
+hostcore::Button CoreButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return hostcore::Button::Left;
+        case SDL_BUTTON_RIGHT: return hostcore::Button::Right;
+        default: return hostcore::Button::Middle;
+    }
+}
+
+}  // namespace
+
+namespace desktop {
+
+hostcore::Host& CoreHost() { return coreHost; }
+
+void ClearPosted() { posted = false; }
+bool Posted() { return posted; }
+
+void HandleEvent(const SDL_Event& e) {
+    if (GamepadEvent(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:  // also the end of the session (a signal, the desktop logging out)
+            hostcore::CloseRequested();
+            break;
+        case SDL_WINDOWEVENT:
+            WindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Key(e.key);
+            break;
+        // A touch arrives here too: SDL turns it into the left button.
+        case SDL_MOUSEMOTION:
+            MouseMoved(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            int x, y;
+            WindowToDisplay(e.button.x, e.button.y, &x, &y);
+            hostcore::PointerDown(CoreButton(e.button.button), x, y, false, Now());
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            hostcore::PointerUp(CoreButton(e.button.button), Now());
+            break;
+        default:
+            break;
+    }
+}
+
+void DrainEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void StartEvents() { lastMotion = HostNanoseconds(); }
+
+int64_t NsUntilCursorHides() {
+    if (cursorHidden || !Window()) return INT64_MAX;
+    return lastMotion + cursorIdleNs - HostNanoseconds();
+}
+
+void HideIdleCursor() {
+    if (cursorHidden || !Window() || HostNanoseconds() - lastMotion < cursorIdleNs) return;
+    SDL_ShowCursor(SDL_DISABLE);
+    cursorHidden = true;
+}
+
+}  // namespace desktop

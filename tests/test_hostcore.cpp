@@ -1,0 +1,438 @@
+// The host core's rules, once for every host: sequences of host events with
+// their times in, the device messages posted, the host's commands and the
+// pause out; the game's clock and frame pacing across a pause.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "flow/variables.h"
+#include "host.h"
+#include "sim.h"
+#include "support.h"
+#include "trace/trace.h"
+#include "platform/hostcore/hostcore.h"
+#include "platform/hostcore/screen.h"
+
+namespace {
+
+using hostcore::Micros;
+namespace keys = hostcore::keys;
+
+// Everything the core asked of the host, as one line of words.
+class LogHost : public hostcore::Host {
+public:
+    std::string log;
+
+    void Post(UINT m, WPARAM w, LPARAM l) override {
+        int x = static_cast<int16_t>(LOWORD(static_cast<uint32_t>(l)));
+        int y = static_cast<int16_t>(HIWORD(static_cast<uint32_t>(l))) + screen::clientTop;
+        switch (m) {
+            case WM_MOUSEMOVE: Add("move " + std::to_string(x) + " " + std::to_string(y)); break;
+            case WM_LBUTTONDOWN: Add("tap " + std::to_string(x) + " " + std::to_string(y)); break;
+            case WM_KEYDOWN: Add("down " + std::to_string(w)); break;
+            case WM_KEYUP: Add("up " + std::to_string(w)); break;
+            case WM_ACTIVATE: Add(w == WA_INACTIVE ? "activate 0" : "activate 1"); break;
+            case WM_SETFOCUS: Add("focus gained"); break;
+            case WM_KILLFOCUS: Add("focus lost"); break;
+            case WM_CLOSE: Add("close"); break;
+            default: Add("message " + std::to_string(m)); break;
+        }
+    }
+    void PauseChanged(bool paused) override { Add(paused ? "[paused]" : "[resumed]"); }
+    void DoCommand(hostcore::Command c) override {
+        Add(c == hostcore::Command::ToggleFullscreen ? "[fullscreen]" : "[mute]");
+    }
+
+private:
+    void Add(const std::string& word) { log += (log.empty() ? "" : "; ") + word; }
+};
+
+// One host event at a time in milliseconds.
+struct Step {
+    int ms;
+    std::function<void(Micros)> event;
+};
+
+std::function<void(Micros)> Down(int key, unsigned mods = 0) {
+    return [=](Micros t) { hostcore::Key(key, true, false, mods, t); };
+}
+std::function<void(Micros)> Repeat(int key) {
+    return [=](Micros t) { hostcore::Key(key, true, true, 0, t); };
+}
+std::function<void(Micros)> Up(int key, unsigned mods = 0) {
+    return [=](Micros t) { hostcore::Key(key, false, false, mods, t); };
+}
+std::function<void(Micros)> Move(int x, int y) {
+    return [=](Micros t) { hostcore::PointerMove(x, y, t); };
+}
+std::function<void(Micros)> Click(int x, int y, hostcore::Button b = hostcore::Button::Left) {
+    return [=](Micros t) { hostcore::PointerDown(b, x, y, false, t); };
+}
+std::function<void(Micros)> RightUp() {
+    return [](Micros t) { hostcore::PointerUp(hostcore::Button::Right, t); };
+}
+std::function<void(Micros)> Touch(int x, int y) {
+    return [=](Micros t) { hostcore::PointerDown(hostcore::Button::Left, x, y, true, t); };
+}
+std::function<void(Micros)> Launch(bool down) {
+    return [=](Micros t) { hostcore::LaunchButton(down, t); };
+}
+std::function<void(Micros)> Focus(bool focused) {
+    return [=](Micros t) { hostcore::Focus(focused, t); };
+}
+std::function<void(Micros)> Pad(hostcore::PadButton b, bool down) {
+    return [=](Micros t) { hostcore::Pad(b, down, t); };
+}
+std::function<void(Micros)> Stick(double x, double y) {
+    return [=](Micros) { hostcore::PadStick(x, y); };
+}
+std::function<void(Micros)> Update() {
+    return [](Micros t) { hostcore::Update(t); };
+}
+std::function<void(Micros)> Close() {
+    return [](Micros) { hostcore::CloseRequested(); };
+}
+
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string posted;
+    bool pausedAtEnd = false;
+    bool autopause = true;
+};
+
+// Runs the steps on a fresh core with the game's stylus at x 100.
+std::string Run(const Case& c, bool* paused) {
+    hostcore::Reset();
+    ResetGameVariables();
+    stylusMoveX = 100;
+    LogHost log;
+    hostcore::Settings s;
+    s.autopause = c.autopause;
+    hostcore::Start(&log, s, 0);
+    for (const Step& step : c.steps) step.event(static_cast<Micros>(step.ms) * 1000);
+    *paused = hostcore::Paused();
+    hostcore::Reset();
+    return log.log;
+}
+
+void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        bool paused = false;
+        EXPECT_EQ(Run(c, &paused), c.posted) << c.name;
+        EXPECT_EQ(paused, c.pausedAtEnd) << c.name;
+    }
+}
+
+using PB = hostcore::PadButton;
+
+TEST(HostCore, KeysMapToTheDevicesKeysAndTheHostsCommands) {
+    Check({
+        {"arrows are the device's arrows", {{0, Down(keys::up)}, {5, Up(keys::up)}, {6, Down(keys::down)}}, "down 38; up 38; down 40"},
+        {"Space and Enter are button A", {{0, Down(keys::space)}, {1, Up(keys::space)}, {2, Down(keys::enter)}},
+         "down 193; up 193; down 193"},
+        {"auto-repeat writes key-down again", {{0, Down(keys::up)}, {30, Repeat(keys::up)}, {60, Up(keys::up)}},
+         "down 38; down 38; up 38"},
+        {"a key-up without its key-down is nothing", {{0, Up(keys::up)}}, ""},
+        {"two keys hold button A until both are up",
+         {{0, Down(keys::space)}, {1, Down(keys::enter)}, {2, Up(keys::space)}, {3, Up(keys::enter)}},
+         "down 193; down 193; up 193"},
+        {"the launch button holds button A with the keys",
+         {{0, Launch(true)}, {1, Down(keys::space)}, {2, Launch(false)}, {3, Up(keys::space)}}, "down 193; down 193; up 193"},
+        {"keys the game has no use for", {{0, Down(0x41)}, {1, Down(0x1B)}, {2, Up(0x41)}}, ""},
+        {"M switches the sound, once per press", {{0, Down(keys::m)}, {30, Repeat(keys::m)}, {40, Up(keys::m)}}, "[mute]"},
+        {"F11 and Alt+Enter switch full screen; that Enter is not button A",
+         {{0, Down(keys::f11)}, {1, Up(keys::f11)}, {2, Down(keys::enter, hostcore::mods::alt)},
+          {3, Repeat(keys::enter)}, {4, Up(keys::enter)}, {5, Down(keys::enter)}},
+         "[fullscreen]; [fullscreen]; down 193"},
+        {"with Ctrl or a system key a key is the host's shortcut",
+         {{0, Down(keys::up, hostcore::mods::ctrl)}, {1, Down(keys::m, hostcore::mods::meta)}, {2, Up(keys::up)}}, ""},
+        {"a key held before Ctrl went down is still let go",
+         {{0, Down(keys::up)}, {1, Up(keys::up, hostcore::mods::ctrl)}}, "down 38; up 38"},
+        {"Shift changes nothing", {{0, Down(keys::space, hostcore::mods::shift)}}, "down 193"},
+        {"the right mouse button holds button A, not a tap",
+         {{0, Click(50, 60, hostcore::Button::Right)}, {9, RightUp()}, {10, RightUp()}}, "down 193; up 193"},
+        {"close is sent once", {{0, Close()}, {1, Close()}}, "close"},
+    });
+}
+
+TEST(HostCore, PauseHoldsTheGameAndAClickResumesWithoutATap) {
+    Check({
+        {"P pauses and resumes", {{0, Down(keys::p)}, {1, Up(keys::p)}, {9, Down(keys::p)}}, "[paused]; [resumed]"},
+        {"the Pause key, once per press", {{0, Down(keys::pause)}, {20, Repeat(keys::pause)}}, "[paused]", true},
+        {"held keys are let go before the pause",
+         {{0, Down(keys::up)}, {1, Down(keys::space)}, {2, Down(keys::p)}, {3, Up(keys::up)}}, "down 38; down 193; up 193; up 38; [paused]",
+         true},
+        {"no key, move or tap reaches a paused game",
+         {{0, Down(keys::p)}, {1, Down(keys::up)}, {2, Move(10, 20)}, {3, Pad(PB::B, true)}, {4, Pad(PB::Right, true)},
+          {100, Update()}},
+         "[paused]", true},
+        {"a click resumes and is not a tap", {{0, Down(keys::p)}, {5, Click(50, 60)}, {6, Click(50, 60)}},
+         "[paused]; [resumed]; tap 50 60"},
+        {"the middle button neither resumes nor taps", {{0, Down(keys::p)}, {5, Click(50, 60, hostcore::Button::Middle)}},
+         "[paused]", true},
+        {"the right button resumes without holding button A",
+         {{0, Down(keys::p)}, {5, Click(50, 60, hostcore::Button::Right)}, {6, RightUp()}}, "[paused]; [resumed]"},
+        {"a touch resumes; the next moves the stylus, then taps",
+         {{0, Down(keys::p)}, {5, Touch(50, 60)}, {6, Touch(70, 80)}}, "[paused]; [resumed]; move 70 80; tap 70 80"},
+        {"the launch button resumes without launching",
+         {{0, Down(keys::p)}, {5, Launch(true)}, {6, Launch(false)}, {7, Launch(true)}}, "[paused]; [resumed]; down 193"},
+        {"gamepad Start pauses, A resumes without a tap",
+         {{0, Pad(PB::Start, true)}, {1, Pad(PB::Start, false)}, {5, Pad(PB::A, true)}}, "[paused]; [resumed]"},
+        {"the host's keys still work while paused", {{0, Down(keys::p)}, {1, Down(keys::m)}, {2, Down(keys::f11)}},
+         "[paused]; [mute]; [fullscreen]", true},
+    });
+}
+
+TEST(HostCore, FocusLossLetsKeysGoAndPauses) {
+    Check({
+        {"keys go, then the focus; then the pause",
+         {{0, Down(keys::right)}, {1, Focus(false)}}, "down 39; up 39; activate 0; focus lost; [paused]", true},
+        {"the focus returns, activation first; the pause stays",
+         {{0, Focus(false)}, {10, Focus(true)}}, "activate 0; focus lost; [paused]; activate 1; focus gained", true},
+        {"without autopause the game plays on, its keys let go",
+         {{0, Down(keys::up)}, {1, Focus(false)}, {2, Down(keys::up)}}, "down 38; up 38; activate 0; focus lost; down 38", false,
+         false},
+        {"focus messages reach a paused game",
+         {{0, Down(keys::p)}, {1, Focus(false)}, {2, Focus(true)}}, "[paused]; activate 0; focus lost; activate 1; focus gained",
+         true},
+    });
+}
+
+TEST(HostCore, KeyboardSteeringRampsAlongThePaddlesLineWithOneCap) {
+    Check({
+        // 0.1 s at 120 + 600 * 0.1 = 180 px/s: 18 pixels from the game's stylus x.
+        {"Right from where the game saw the stylus", {{0, Down(keys::right)}, {100, Update()}}, "down 39; move 118 257"},
+        // Each step is at most 0.1 s: 0.3 s later the speed is 360, the step 36.
+        {"a long stall moves a tenth of a second's worth",
+         {{0, Down(keys::right)}, {100, Update()}, {400, Update()}}, "down 39; move 118 257; move 154 257"},
+        {"the speed tops out at 420",
+         {{0, Down(keys::left)}, {100, Update()}, {200, Update()}, {300, Update()}, {400, Update()}, {500, Update()},
+          {600, Update()}},
+         "down 37; move 82 257; move 58 257; move 28 257; move 0 257"},
+        {"a step that moves no whole pixel sends nothing", {{0, Down(keys::right)}, {5, Update()}, {10, Update()}},
+         "down 39; move 101 257"},
+        {"the step counts from the key's press, not from the last update",
+         {{0, Update()}, {90, Down(keys::right)}, {100, Update()}}, "down 39; move 101 257"},
+        {"both held stand still; letting one go steers the other way afresh",
+         {{0, Down(keys::right)}, {50, Down(keys::left)}, {60, Update()}, {100, Up(keys::right)}, {200, Update()}},
+         "down 39; down 37; up 39; move 82 257"},
+        {"released keys stop", {{0, Down(keys::right)}, {100, Up(keys::right)}, {200, Update()}}, "down 39; up 39"},
+        {"a pause ends the steering", {{0, Down(keys::right)}, {10, Down(keys::p)}, {20, Down(keys::p)}, {200, Update()}},
+         "down 39; up 39; [paused]; [resumed]"},
+        {"the right edge", {{0, Down(keys::right)}, {100, Move(230, 100)}}, "down 39; move 230 100"},
+    });
+}
+
+TEST(HostCore, GamepadCursorMovesTapsAndLaunches) {
+    Check({
+        // The cursor starts at the last stylus; a full push is 400 px/s.
+        {"the stick moves the cursor from the stylus",
+         {{0, Move(60, 100)}, {0, Stick(1, 0)}, {0, Update()}, {50, Update()}}, "move 60 100; move 80 100"},
+        {"the dead zone", {{0, Stick(0.25, -0.2)}, {0, Update()}, {100, Update()}}, ""},
+        // Half way past the dead zone: a quarter of the top speed.
+        {"the speed grows with the square of the push",
+         {{0, Stick(-0.625, 0)}, {0, Update()}, {100, Update()}}, "move 110 160"},
+        {"without a stylus the cursor starts at the centre; A taps there",
+         {{0, Pad(PB::A, true)}, {1, Pad(PB::A, false)}}, "tap 120 160"},
+        {"the d-pad ramps like the keys",
+         {{0, Move(60, 100)}, {0, Pad(PB::Down, true)}, {100, Update()}}, "move 60 100; move 60 118"},
+        {"B is button A", {{0, Pad(PB::B, true)}, {9, Pad(PB::B, false)}}, "down 193; up 193"},
+        {"unplugged, what the pads held is let go",
+         {{0, Pad(PB::B, true)}, {0, Pad(PB::Right, true)}, {0, Stick(1, 1)}, {1, [](Micros) { hostcore::PadsGone(); }},
+          {100, Update()}},
+         "down 193; up 193"},
+        {"the cursor stops at the screen's edges",
+         {{0, Move(230, 310)}, {0, Stick(1, 1)}, {0, Update()}, {100, Update()}, {200, Update()}}, "move 230 310; move 239 319"},
+    });
+}
+
+TEST(HostCore, OverlayShowsThePauseAndTheCursor) {
+    hostcore::Reset();
+    LogHost log;
+    hostcore::Start(&log, {}, 0);
+    EXPECT_FALSE(hostcore::CurrentOverlay().paused);
+    EXPECT_FALSE(hostcore::CurrentOverlay().cursor);
+    hostcore::PointerMove(30, 40, 0);
+    hostcore::PadStick(1, 0);
+    hostcore::Update(0);
+    hostcore::Update(100000);
+    hostcore::Overlay o = hostcore::CurrentOverlay();
+    EXPECT_TRUE(o.cursor);
+    EXPECT_EQ(o.cursorX, 70);
+    EXPECT_EQ(o.cursorY, 40);
+    EXPECT_TRUE(hostcore::Moving());
+    // The mouse takes over: the cursor no longer shows the stylus.
+    hostcore::PointerMove(31, 40, 100000);
+    EXPECT_FALSE(hostcore::CurrentOverlay().cursor);
+    hostcore::Pause(100000);
+    EXPECT_TRUE(hostcore::CurrentOverlay().paused);
+    EXPECT_STREQ(hostcore::CurrentOverlay().pauseTitle, "PAUSED");
+    hostcore::Reset();
+}
+
+// The game's clock and the pacing query across a pause: a step of time
+// (milliseconds), then what the core answers.
+struct ClockStep {
+    int ms;
+    enum { Nothing, Pause, Resume, FrameStarts } event;
+    DWORD tick;
+    Micros untilFrame;  // -1: none while paused
+};
+
+TEST(HostCore, TheClockStandsWhilePausedAndThePauseIsNotMadeUp) {
+    struct ClockCase {
+        const char* name;
+        uint32_t frameInterval, deviceFrameMs;
+        std::vector<ClockStep> steps;
+    };
+    const std::vector<ClockCase> cases = {
+        {"Easy: strictly more than 25 ms",
+         25, 8,
+         {{0, ClockStep::FrameStarts, 0, 26000}, {10, ClockStep::Nothing, 10, 16000}, {26, ClockStep::Nothing, 26, 0}}},
+        {"Hard at the device's speed", 0, 8, {{0, ClockStep::FrameStarts, 0, 8000}, {7, ClockStep::Nothing, 7, 1000}}},
+        {"Hard by the bare rule", 0, 0, {{0, ClockStep::FrameStarts, 0, 1000}, {1, ClockStep::Nothing, 1, 0}}},
+        {"the wait ends on the millisecond the frame is due",
+         25, 8, {{0, ClockStep::FrameStarts, 0, 26000}}},
+        {"paused: no frame is due and the clock stands at the last frame's start",
+         0, 8,
+         {{100, ClockStep::FrameStarts, 100, 8000},
+          {105, ClockStep::Pause, 100, -1},
+          {5000, ClockStep::Nothing, 100, -1},
+          // The clock goes on from where it was when paused: 4.895 s left out.
+          {5003, ClockStep::Resume, 105, 3000},
+          {5010, ClockStep::Nothing, 112, 0}}},
+    };
+    for (const ClockCase& c : cases) {
+        hostcore::Reset();
+        ResetGameVariables();
+        frameInterval = c.frameInterval;
+        LogHost log;
+        hostcore::Settings s;
+        s.deviceFrameMs = c.deviceFrameMs;
+        hostcore::Start(&log, s, 0);
+        for (const ClockStep& step : c.steps) {
+            Micros t = static_cast<Micros>(step.ms) * 1000;
+            if (step.event == ClockStep::Pause) hostcore::Pause(t);
+            if (step.event == ClockStep::Resume) hostcore::Resume(t);
+            if (step.event == ClockStep::FrameStarts) lastTick = hostcore::GameTick(t);
+            EXPECT_EQ(hostcore::GameTick(t), step.tick) << c.name << " at " << step.ms;
+            EXPECT_EQ(hostcore::UntilNextFrame(t), step.untilFrame) << c.name << " at " << step.ms;
+        }
+    }
+    // Part of a millisecond: the wait ends at the next whole tick that is due.
+    hostcore::Reset();
+    ResetGameVariables();
+    frameInterval = 25;
+    LogHost log;
+    hostcore::Start(&log, {}, 0);
+    EXPECT_EQ(hostcore::UntilNextFrame(25400), 600);
+    hostcore::Reset();
+}
+
+// A whole session through the core on the headless game: host events at
+// host times, the host's clock the core's game clock, the frame listeners
+// in their order after the recorder; no frame runs while paused, and the
+// recording replays frame for frame.
+struct Session {
+    const std::vector<Step>* steps = nullptr;
+    size_t next = 0;
+    Micros now = 0;
+    DWORD setTick = 0;
+    std::vector<std::string> order, trace;
+    std::string recorded;
+    uint32_t frames = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> pauses;  // frames run when each pause began and ended
+} session;
+
+void SessionPoll() {
+    // An idle pass moved the headless clock on: a millisecond of host time.
+    if (host::Tick() != session.setTick) session.now += 1000;
+    const auto& steps = *session.steps;
+    while (session.next < steps.size() && static_cast<Micros>(steps[session.next].ms) * 1000 <= session.now) {
+        bool was = hostcore::Paused();
+        steps[session.next++].event(session.now);
+        if (!was && hostcore::Paused()) session.pauses.push_back({session.frames, 0});
+        if (was && !hostcore::Paused()) session.pauses.back().second = session.frames;
+    }
+    hostcore::Update(session.now);
+    // The idle pass that follows adds the millisecond back, so the frame
+    // test reads the core's clock.
+    session.setTick = hostcore::GameTick(session.now) - 1;
+    host::SetTick(session.setTick);
+}
+
+std::string WithoutTick(const std::string& line) {
+    size_t at = line.find("\"tick\":");
+    size_t end = line.find(',', at);
+    return line.substr(0, at) + line.substr(end + 1);
+}
+
+TEST(HostCore, SessionThroughTheCoreReplaysFrameForFrame) {
+    using hostcore::PadButton;
+    const std::vector<Step> steps = {
+        {0, Focus(true)},
+        {0, Move(120, 160)},
+        {200, Click(120, 234)},  // START
+        {1500, Down(keys::space)},
+        {1700, Up(keys::space)},
+        {1800, Down(keys::right)},
+        {2100, Up(keys::right)},
+        {2200, Down(keys::up)},
+        {2300, Down(keys::p)},  // lets Up go, then pauses
+        {2301, Up(keys::p)},
+        {3300, Click(10, 10)},  // resumes without a tap
+        {3400, Down(keys::left)},
+        {3600, Up(keys::left)},
+        {4000, Focus(false)},  // autopause
+        {4500, Focus(true)},
+        {4800, Pad(PadButton::A, true)},  // resumes without a tap
+        {5000, Close()},
+    };
+    FreshProcess();
+    hostcore::Reset();
+    session = Session{};
+    session.steps = &steps;
+    hostcore::AddFrameListener([](DWORD tick) {
+        ++session.frames;
+        session.order.push_back("trace");
+        session.trace.push_back(TraceLine(session.frames, tick, true));
+    });
+    hostcore::AddFrameListener([](DWORD) {
+        session.order.push_back("after");
+        if (hostcore::Paused()) ADD_FAILURE() << "a frame ran while paused";
+    });
+    hostcore::Start(nullptr, {}, 0);
+    hostcore::StartRecording([](const std::string& text) { session.recorded += text; });
+    host::SetPollHook(SessionPoll);
+    EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW), 0);
+    host::SetPollHook(nullptr);
+    hostcore::Stop();
+    hostcore::Reset();
+
+    ASSERT_GT(session.frames, 100u);
+    EXPECT_EQ(session.order[0], "trace");
+    EXPECT_EQ(session.order[1], "after");
+    ASSERT_EQ(session.pauses.size(), 2u);
+    for (const auto& p : session.pauses) EXPECT_EQ(p.first, p.second) << "frames ran while paused";
+    const std::string& text = session.recorded;
+    EXPECT_NE(text.find("keyup 38\n"), std::string::npos) << text;  // let go by the pause
+    // Only START was a tap: the resuming click and A were not passed on.
+    EXPECT_EQ(text.find("tap "), text.rfind("tap ")) << text;
+
+    SimOptions options;
+    options.root = TempFolder();
+    SimRun run = RunScriptText(text, "recording", options);
+    ASSERT_EQ(run.frames.size(), session.trace.size()) << text;
+    for (size_t i = 0; i < run.frames.size(); ++i)
+        ASSERT_EQ(WithoutTick(run.frames[i]), WithoutTick(session.trace[i])) << "frame " << i + 1;
+    // The keys steered: the stylus took many places along the paddle's line.
+    std::set<std::string> places;
+    for (const std::string& line : session.trace) places.insert(TraceValue(line, "stylusMoveX"));
+    EXPECT_GT(places.size(), 10u);
+}
+
+}  // namespace
