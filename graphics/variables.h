@@ -4,13 +4,8 @@
 
 #include <cstdint>
 
-#define GAME_VAR(T, N, V, K) extern T N;
-#define GAME_ARRAY(T, N, C, K) extern T N[C];
-#define GAME_CONST(T, N, V) constexpr T N = V;
-#include "variables.inc"
-#undef GAME_VAR
-#undef GAME_ARRAY
-#undef GAME_CONST
+#define GAME_INDEX_PART "graphics/variables.inc"
+#include "shell/index_declare.inc"
 
 // Every variable of this part back to its start value (ResetGameVariables
 // calls it).

@@ -7,8 +7,8 @@
 #include "flow/stages.h"
 
 void Save(Snapshot* s) {
-#define GAME_VAR(T, N, V, K) s->N = ::N;
-#define GAME_ARRAY(T, N, C, K) std::memcpy(s->N, ::N, sizeof(::N));
+#define GAME_VAR(T, N, V) s->N = ::N;
+#define GAME_ARRAY(T, N, C) std::memcpy(s->N, ::N, sizeof(::N));
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
 #include "flow/variables.inc"
@@ -18,8 +18,8 @@ void Save(Snapshot* s) {
 }
 
 void Restore(const Snapshot* s) {
-#define GAME_VAR(T, N, V, K) ::N = s->N;
-#define GAME_ARRAY(T, N, C, K) std::memcpy(::N, s->N, sizeof(::N));
+#define GAME_VAR(T, N, V) ::N = s->N;
+#define GAME_ARRAY(T, N, C) std::memcpy(::N, s->N, sizeof(::N));
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
 #include "flow/variables.inc"

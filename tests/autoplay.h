@@ -11,8 +11,8 @@
 // Every variable the play changes (the game's and the shell's; the graphics'
 // surfaces are only drawn into), so that a candidate rally can be tried and undone.
 struct Snapshot {
-#define GAME_VAR(T, N, V, K) T N;
-#define GAME_ARRAY(T, N, C, K) T N[C];
+#define GAME_VAR(T, N, V) T N;
+#define GAME_ARRAY(T, N, C) T N[C];
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
 #include "flow/variables.inc"

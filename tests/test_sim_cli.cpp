@@ -44,9 +44,9 @@ TEST(SimProcess, TraceShowsPacingAndStateFrameByFrame) {
     EXPECT_NE(err.find("brickplay-sim: root folder "), std::string::npos) << "no --root: a temporary folder, announced";
 }
 
-// The keys come from the index, each variable at its trace place; the golden
-// traces hold their order fixed.
-TEST(SimProcess, TraceKeysComeFromTheIndexInTheirPlaces) {
+// The keys are the trace's one ordered list; the golden traces hold that
+// order fixed.
+TEST(SimProcess, TraceKeysComeInTheirOrder) {
     std::string out, err;
     ASSERT_EQ(RunSimProcess("--trace -", "frames 1\n", &out, &err), 0) << err;
     std::vector<std::string> keys = TraceKeys();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "flow/variables.h"
@@ -127,16 +128,6 @@ void WriteVariable(Writer& w, Frame&, const char* key) {
     Value(w, key, Variable);
 }
 
-// The writer of a traced variable; variables at place 0 are not traced and
-// need no writer for their type.
-template <int Place, auto& Variable>
-constexpr Write VariableWriter() {
-    if constexpr (Place == 0)
-        return nullptr;
-    else
-        return WriteVariable<Variable>;
-}
-
 // The keys that are not one variable of the index.
 void WriteFrame(Writer& w, Frame& f, const char* key) { w.Int(key, f.frame); }
 void WriteTick(Writer& w, Frame& f, const char* key) { w.Int(key, f.tick); }
@@ -163,69 +154,102 @@ void WriteDisplayHash(Writer& w, Frame& f, const char* key) {
 }
 
 struct Key {
-    int place;  // from 1; 0: not in the trace
     const char* name;
     Write write;
 };
 
-// Every variable of the three parts of the index, then the keys of the frame itself.
-constexpr Key keys[] = {
-#define GAME_VAR(T, N, V, K) {K, #N, VariableWriter<K, N>()},
-#define GAME_ARRAY(T, N, C, K) {K, #N, VariableWriter<K, N>()},
-#define GAME_CONST(T, N, V)
-#include "shell/variables.inc"
-#include "graphics/variables.inc"
-#include "flow/variables.inc"
-#undef GAME_VAR
-#undef GAME_ARRAY
-#undef GAME_CONST
-    {1, "frame", WriteFrame},
-    {4, "tick", WriteTick},
-    {43, "bricks", WriteBricks},
-    {53, "score", WriteScore},
-    {64, "fb", WriteFrameHash},
-    {65, "display", WriteDisplayHash},
+// The trace line's keys in their order, the one list of them: variables of
+// the game's index by name, and the frame's own keys with their writers.
+#define TRACE_VARIABLE(N) {#N, WriteVariable<N>}
+constexpr Key order[] = {
+    {"frame", WriteFrame},
+    TRACE_VARIABLE(gameState),
+    TRACE_VARIABLE(frameInterval),
+    {"tick", WriteTick},
+    TRACE_VARIABLE(stageCode),
+    TRACE_VARIABLE(tapX),
+    TRACE_VARIABLE(tapY),
+    TRACE_VARIABLE(stylusMoveX),
+    TRACE_VARIABLE(stylusMoveY),
+    TRACE_VARIABLE(buttonA),
+    TRACE_VARIABLE(ballX),
+    TRACE_VARIABLE(ballY),
+    TRACE_VARIABLE(ballState),
+    TRACE_VARIABLE(ballDirX),
+    TRACE_VARIABLE(ballDirY),
+    TRACE_VARIABLE(ballSpeedX),
+    TRACE_VARIABLE(ballSpeedY),
+    TRACE_VARIABLE(speedBoostX),
+    TRACE_VARIABLE(speedBoostY),
+    TRACE_VARIABLE(ballStepX),
+    TRACE_VARIABLE(ballStepY),
+    TRACE_VARIABLE(rampTick),
+    TRACE_VARIABLE(ballResetFlag),
+    TRACE_VARIABLE(ballSkin),
+    TRACE_VARIABLE(ballSkinChange),
+    TRACE_VARIABLE(paddleCrushed),
+    TRACE_VARIABLE(playTime),
+    TRACE_VARIABLE(paddleX),
+    TRACE_VARIABLE(paddleY),
+    TRACE_VARIABLE(paddleSize),
+    TRACE_VARIABLE(paddleAnim),
+    TRACE_VARIABLE(paddleReach),
+    TRACE_VARIABLE(lives),
+    TRACE_VARIABLE(deathTimer),
+    TRACE_VARIABLE(quitDialog),
+    TRACE_VARIABLE(dialogTick),
+    TRACE_VARIABLE(dialogCountdown),
+    TRACE_VARIABLE(dialogDigitRow),
+    TRACE_VARIABLE(stageBannerTick),
+    TRACE_VARIABLE(setupWait),
+    TRACE_VARIABLE(creditsY),
+    TRACE_VARIABLE(creditsHold),
+    {"bricks", WriteBricks},
+    TRACE_VARIABLE(hardHitCount),
+    TRACE_VARIABLE(bricksBroken),
+    TRACE_VARIABLE(ballMode),
+    TRACE_VARIABLE(wallOffset),
+    TRACE_VARIABLE(wallSpeed),
+    TRACE_VARIABLE(wallFrozen),
+    TRACE_VARIABLE(freezeTicks),
+    TRACE_VARIABLE(itemX),
+    TRACE_VARIABLE(itemY),
+    {"score", WriteScore},
+    TRACE_VARIABLE(bonusCounter),
+    TRACE_VARIABLE(livesIconOffset),
+    TRACE_VARIABLE(savedStageCode),
+    TRACE_VARIABLE(savedValue2),
+    TRACE_VARIABLE(playerValue),
+    TRACE_VARIABLE(itemFallSpeed),
+    TRACE_VARIABLE(wallSpeedBase),
+    TRACE_VARIABLE(speedRampFrames),
+    TRACE_VARIABLE(ballMaxSpeed),
+    TRACE_VARIABLE(hardBrickHits),
+    {"fb", WriteFrameHash},
+    {"display", WriteDisplayHash},
 };
+#undef TRACE_VARIABLE
 
-constexpr int KeyCount() {
-    int n = 0;
-    for (const Key& k : keys) n += k.place != 0;
-    return n;
-}
-
-// The places are 1 to the number of traced keys, each taken once.
-constexpr bool PlacesAreDistinctAndDense() {
-    for (int place = 1; place <= KeyCount(); ++place) {
-        int found = 0;
-        for (const Key& k : keys) found += k.place == place;
-        if (found != 1) return false;
-    }
+constexpr bool NamesAreDistinct() {
+    for (const Key& a : order)
+        for (const Key& b : order)
+            if (&a != &b && std::string_view(a.name) == b.name) return false;
     return true;
 }
-static_assert(PlacesAreDistinctAndDense(), "every trace key needs its own place, from 1 without gaps");
-
-// The traced keys in their places.
-struct Order {
-    const Key* at[KeyCount()] = {};
-    constexpr Order() {
-        for (const Key& k : keys)
-            if (k.place != 0) at[k.place - 1] = &k;
-    }
-};
-constexpr Order order;
+static_assert(NamesAreDistinct(), "every key appears once in the trace line");
 
 }  // namespace
 
 std::vector<std::string> TraceKeys() {
     std::vector<std::string> names;
-    for (const Key* k : order.at) names.emplace_back(k->name);
+    for (const Key& k : order) names.emplace_back(k.name);
     return names;
 }
 
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
     Writer w;
     Frame f{frame, tick, hashes};
-    for (const Key* k : order.at) k->write(w, f, k->name);
+    for (const Key& k : order) k.write(w, f, k.name);
     w.s += '}';
     return w.s;
 }

@@ -13,8 +13,8 @@
 
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
-// The keys of a trace line in their order: the variables the index gives a
-// trace place, and the frame, tick, bricks, score, fb and display.
+// The keys of a trace line in their order (one list, in trace.cpp): variables
+// of the index by name, and the frame, tick, bricks, score, fb and display.
 std::vector<std::string> TraceKeys();
 
 // What the trace reads of the display; the program that writes the trace

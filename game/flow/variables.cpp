@@ -5,22 +5,12 @@
 
 #include "game.h"
 
-#define GAME_VAR(T, N, V, K) T N = V;
-#define GAME_ARRAY(T, N, C, K) T N[C] = {};
-#define GAME_CONST(T, N, V)
-#include "variables.inc"
-#undef GAME_VAR
-#undef GAME_ARRAY
-#undef GAME_CONST
+#define GAME_INDEX_PART "flow/variables.inc"
+#include "shell/index_define.inc"
 
 void ResetGameVariables() {
-#define GAME_VAR(T, N, V, K) N = V;
-#define GAME_ARRAY(T, N, C, K) std::fill(N, N + (C), T{});
-#define GAME_CONST(T, N, V)
-#include "variables.inc"
-#undef GAME_VAR
-#undef GAME_ARRAY
-#undef GAME_CONST
+#define GAME_INDEX_PART "flow/variables.inc"
+#include "shell/index_reset.inc"
     ResetShellVariables();
     ResetGraphicsVariables();
     game.active = 0;

@@ -10,13 +10,8 @@
 #include "shell/variables.h"
 #include "states.h"
 
-#define GAME_VAR(T, N, V, K) extern T N;
-#define GAME_ARRAY(T, N, C, K) extern T N[C];
-#define GAME_CONST(T, N, V) constexpr T N = V;
-#include "variables.inc"
-#undef GAME_VAR
-#undef GAME_ARRAY
-#undef GAME_CONST
+#define GAME_INDEX_PART "flow/variables.inc"
+#include "shell/index_declare.inc"
 
 // Puts every variable of the three parts of the index, and the Game object's
 // fields, back to its start value, as at process start (tests use it between
