@@ -28,6 +28,7 @@ import select
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -346,7 +347,12 @@ def run_scenario(prefix, scenarios, programs, started, width, height, window_man
     scenario(args, x, folder, env) under an X server of its own (and evilwm
     with window_manager), ends every process in started and the server, and
     prints "ok NAME", or "FAIL NAME: why" keeping the folder. Returns the exit
-    status."""
+    status. With --list alone it prints the scenarios' names, one a line: the
+    build makes a test of each (tests/desktop/CMakeLists.txt)."""
+    if sys.argv[1:] == ["--list"]:
+        for name in scenarios:
+            print(name)
+        return 0
     p = argparse.ArgumentParser()
     for name in programs:
         p.add_argument("--" + name, required=True)
