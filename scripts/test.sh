@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs the whole test suite twice:
 # once as built for players and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, failing on any report. The second build leaves
+# UndefinedBehaviorSanitizer, failing on any report (the Windows programs,
+# cross-built, are tested under Wine after the first). The second build leaves
 # out the AVX2 loops, so the baseline loops of the blitter are tested too.
 # Then each fuzz harness runs for 20 seconds (sh scripts/fuzz.sh SECONDS
 # runs them longer).
@@ -18,6 +19,12 @@ sh tests/browser/setup.sh
 cmake --preset players
 cmake --build --preset players -j "$jobs"
 ctest --preset players -j "$jobs"
+
+# The Windows programs, cross-built with mingw-w64 and tested under Wine
+# against the players' simulator, in the first build only.
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,65 @@ TEST(ArtFiles, GeneratorReproducesTheCommittedFiles) {
     for (int n : kIconSizes) {
         std::string name = IconName(n);
         EXPECT_TRUE(ReadFileBytes(root + "/resources/" + name) == Resource(name.c_str())) << name;
+    }
+    EXPECT_TRUE(ReadFileBytes(root + "/resources/icons/brickplay.ico") == Resource("icons/brickplay.ico"));
+}
+
+// The PNG icon of size n as RGBA rows, top to bottom.
+std::vector<uint8_t> IconRgba(int n) {
+    std::string file = std::string(BRICKPLAY_SOURCE_DIR) + "/resources/" + IconName(n);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) return {};
+    return px;
+}
+
+// The Windows icon holds the PNG icons' pixels: 32-bit bottom-up BGRA DIBs
+// whose AND mask is set exactly where they are transparent, and the 256 PNG.
+TEST(ArtFiles, WindowsIconHoldsTheIconsPixels) {
+    std::string ico = Resource("icons/brickplay.ico");
+    ASSERT_GE(ico.size(), 6u);
+    auto u16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(ico[at]) | static_cast<uint8_t>(ico[at + 1]) << 8); };
+    ASSERT_EQ(u16(0), 0u);
+    ASSERT_EQ(u16(2), 1u);  // an icon, not a cursor
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    ASSERT_EQ(u16(4), std::size(sizes));
+    for (size_t e = 0; e < std::size(sizes); ++e) {
+        int n = sizes[e];
+        SCOPED_TRACE(n);
+        size_t entry = 6 + 16 * e;
+        ASSERT_LE(entry + 16, ico.size());
+        EXPECT_EQ(static_cast<uint8_t>(ico[entry]), n == 256 ? 0 : n);
+        EXPECT_EQ(u16(entry + 6), 32u);
+        uint32_t bytes = U32(ico, entry + 8), at = U32(ico, entry + 12);
+        ASSERT_LE(static_cast<size_t>(at) + bytes, ico.size());
+        std::string image = ico.substr(at, bytes);
+        if (n == 256) {
+            EXPECT_TRUE(image == Resource(IconName(256).c_str()));
+            continue;
+        }
+        std::vector<uint8_t> rgba = IconRgba(n);
+        ASSERT_EQ(rgba.size(), static_cast<size_t>(n) * n * 4);
+        size_t stride = (static_cast<size_t>(n) + 31) / 32 * 4;
+        ASSERT_EQ(image.size(), 40 + static_cast<size_t>(n) * n * 4 + stride * n);
+        EXPECT_EQ(U32(image, 0), 40u);
+        EXPECT_EQ(static_cast<int32_t>(U32(image, 4)), n);
+        EXPECT_EQ(static_cast<int32_t>(U32(image, 8)), 2 * n);  // the colours and the mask
+        int wrong = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const uint8_t* want = &rgba[(static_cast<size_t>(y) * n + x) * 4];
+                size_t p = 40 + (static_cast<size_t>(n - 1 - y) * n + x) * 4;
+                uint8_t b = static_cast<uint8_t>(image[p]), g = static_cast<uint8_t>(image[p + 1]),
+                        r = static_cast<uint8_t>(image[p + 2]), a = static_cast<uint8_t>(image[p + 3]);
+                bool masked = static_cast<uint8_t>(image[40 + static_cast<size_t>(n) * n * 4 + (n - 1 - y) * stride + x / 8]) &
+                              (0x80 >> (x % 8));
+                wrong += r != want[0] || g != want[1] || b != want[2] || a != want[3] || masked != (want[3] == 0);
+            }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -1014,18 +1014,57 @@ def icon(n):
     return out
 
 
-def icon_png(n):
+def icon_image(n):
     src = ICON_SOURCE[n]
     img = icon(src)
     if src != n:
         assert n % src == 0
         img = img.resize((n, n), Image.NEAREST)
+    return img
+
+
+def icon_png(n):
+    img = icon_image(n)
     info = PngImagePlugin.PngInfo()
     info.add_text('Software', 'tools/artgen/artgen.py')
     info.add_text('Title', 'BrickPlay')
     buf = io.BytesIO()
     img.save(buf, 'PNG', pnginfo=info, optimize=True)
     return buf.getvalue()
+
+
+# The Windows icon: the small sizes as 32-bit DIBs with their AND masks, which
+# every Windows reads, and 256 as the PNG above, as Windows keeps it.
+ICO_DIB_SIZES = [16, 24, 32, 48, 64]
+
+
+def ico_dib(n):
+    img = icon_image(n).convert('RGBA')
+    px = img.load()
+    head = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 32, 0, 0, 0, 0, 0, 0)
+    xor = bytearray()
+    mask = bytearray()
+    stride = (n + 31) // 32 * 4
+    for y in range(n - 1, -1, -1):  # bottom-up
+        bits = bytearray(stride)
+        for x in range(n):
+            r, g, b, a = px[x, y]
+            xor += bytes((b, g, r, a))
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return head + bytes(xor) + bytes(mask)
+
+
+def icon_ico():
+    images = [(n, ico_dib(n)) for n in ICO_DIB_SIZES] + [(256, icon_png(256))]
+    out = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for n, data in images:
+        side = 0 if n == 256 else n  # 0 stands for 256
+        out += struct.pack('<BBBBHHII', side, side, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    return out + b''.join(data for _, data in images)
 
 
 # ---------------------------------------------------------------- output
@@ -1121,6 +1160,11 @@ def main():
         with open(path, 'wb') as fh:
             fh.write(data)
         print('%s %s' % (hashlib.sha256(data).hexdigest()[:16], path))
+    data = icon_ico()
+    path = os.path.join(icons, 'brickplay.ico')
+    with open(path, 'wb') as fh:
+        fh.write(data)
+    print('%s %s' % (hashlib.sha256(data).hexdigest()[:16], path))
 
 
 if __name__ == '__main__':

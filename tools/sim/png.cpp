@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "png_plain.h"
 #include "sim.h"
 
 bool WritePng(const std::string& path, const uint16_t* pixels, std::string* error) {
@@ -28,14 +29,7 @@ bool WritePng(const std::string& path, const uint16_t* pixels, std::string* erro
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < 320; ++y) {
-        for (int x = 0; x < 240; ++x) {
-            uint16_t p = pixels[y * 240 + x];
-            unsigned r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            // Widen each channel by repeating its high bits.
-            row[3 * x] = static_cast<png_byte>((r << 3) | (r >> 2));
-            row[3 * x + 1] = static_cast<png_byte>((g << 2) | (g >> 4));
-            row[3 * x + 2] = static_cast<png_byte>((b << 3) | (b >> 2));
-        }
+        WidenRgb565(pixels + y * 240, 240, row.data());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);

@@ -1,0 +1,202 @@
+"""The Windows programs under Wine, for the tests of the cross build.
+
+Every test runs Wine in one private prefix in the build's test folder,
+never the user's ~/.wine. The prefix is made once per test run by the
+fixture test (`wine.py prefix`), which proves that wineboot finished: the
+prefix's registry exists and a Windows program runs in it. Wine's own
+messages go to a log file beside the test's output, not to the test's
+output; when a program or a check fails, the log's end is shown with the
+failure, so a failure of Wine itself is never hidden.
+
+    python3 wine.py prefix PREFIX
+    python3 wine.py golden PREFIX OUT SIM_EXE NATIVE_SIM SCRIPTS
+"""
+import os
+import shutil
+import subprocess
+import sys
+
+TIMEOUT = 300  # seconds for the first boot of a prefix on a slow machine
+
+
+class Failure(Exception):
+    pass
+
+
+def tail(path, limit=3000):
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return "(no log)"
+    text = data[-limit:].decode("utf-8", "replace").strip()
+    return text or "(empty)"
+
+
+def wine_env(prefix):
+    env = dict(os.environ)
+    env["WINEPREFIX"] = prefix
+    # Errors stay in the log; the fixme and warning chatter goes.
+    env["WINEDEBUG"] = "fixme-all,warn-all"
+    # No Mono or Gecko installer: the programs need neither.
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def wine_program():
+    for name in ("wine64", "wine"):
+        path = shutil.which(name) or (name == "wine64" and os.path.exists("/usr/lib/wine/wine64") and "/usr/lib/wine/wine64")
+        if path:
+            return path
+    raise Failure("wine is not installed (Debian packages wine and wine64)")
+
+
+def run(prefix, log, argv, timeout=TIMEOUT, **kwargs):
+    """Runs argv under Wine; stdout is returned, Wine's stderr goes to log."""
+    with open(log, "ab") as err:
+        try:
+            done = subprocess.run([wine_program()] + argv, env=wine_env(prefix), stdout=subprocess.PIPE, stderr=err,
+                                  timeout=timeout, **kwargs)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end within %d s under Wine; its log ends:\n%s" % (argv[0], timeout, tail(log)))
+    return done
+
+
+def make_prefix(prefix):
+    """Boots a fresh prefix and proves it finished."""
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(prefix)
+    log = prefix + ".log"
+    if os.path.exists(log):
+        os.remove(log)
+    env = wine_env(prefix)
+    wineboot = shutil.which("wineboot")
+    wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+    if not wineboot:
+        raise Failure("wineboot is not installed (Debian package wine)")
+    with open(log, "ab") as err:
+        boot = subprocess.run([wineboot, "--init"], env=env, stdout=err, stderr=err, timeout=TIMEOUT)
+        # wineboot returns before its server has written everything down.
+        subprocess.run([wineserver, "-w"], env=env, stdout=err, stderr=err, timeout=TIMEOUT)
+    if boot.returncode != 0:
+        raise Failure("wineboot --init failed with %d; its log ends:\n%s" % (boot.returncode, tail(log)))
+    for name in ("system.reg", "user.reg", "drive_c/windows/system32/kernel32.dll"):
+        if not os.path.exists(os.path.join(prefix, name)):
+            raise Failure("wineboot ended but the prefix has no %s; its log ends:\n%s" % (name, tail(log)))
+    done = run(prefix, log, ["cmd", "/c", "echo", "booted"], timeout=60)
+    if done.returncode != 0 or b"booted" not in done.stdout:
+        raise Failure("a Windows program does not run in the new prefix (exit %d); its log ends:\n%s" %
+                      (done.returncode, tail(log)))
+    print("wine.py: prefix %s booted" % prefix)
+
+
+def require_prefix(prefix):
+    if not os.path.exists(os.path.join(prefix, "system.reg")):
+        raise Failure("no booted Wine prefix at %s: the fixture test wine_prefix did not run or failed" % prefix)
+
+
+def windows_path(path):
+    """The name a Windows program under Wine gives a file of this machine (drive Z: is /)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def first_difference(a, b):
+    """The first line (1-based) where two byte strings differ, with both lines."""
+    la, lb = a.split(b"\n"), b.split(b"\n")
+    for i in range(max(len(la), len(lb))):
+        x = la[i] if i < len(la) else b"(none)"
+        y = lb[i] if i < len(lb) else b"(none)"
+        if x != y:
+            return i + 1, x[:400].decode("utf-8", "replace"), y[:400].decode("utf-8", "replace")
+    return None
+
+
+def pixels(path):
+    from PIL import Image
+    with Image.open(path) as image:
+        image.load()
+        return image.size, image.mode, image.tobytes()
+
+
+def golden(prefix, out, sim_exe, native_sim, scripts):
+    """Every script gives the same trace and sound events under Wine as in the
+    native simulator (which the golden-trace test holds to tests/golden), and
+    the same picture for a shot."""
+    require_prefix(prefix)
+    os.makedirs(out, exist_ok=True)
+    log = os.path.join(out, "wine.log")
+    names = sorted(n[:-4] for n in os.listdir(scripts) if n.endswith(".sim"))
+    if not names:
+        raise Failure("no scripts in %s" % scripts)
+    failures = []
+    for name in names:
+        script = os.path.join(scripts, name + ".sim")
+        files = {k: os.path.join(out, "%s.%s" % (name, k)) for k in
+                 ("wine.trace", "native.trace", "wine.events", "native.events")}
+        for f in files.values():
+            if os.path.exists(f):
+                os.remove(f)
+        shots = []
+        if name == "play_stage1_clear":
+            shots = [(frame, os.path.join(out, "%s-%d.%s.png" % (name, frame, side)))
+                     for frame in (2, 120, 400) for side in ("wine", "native")]
+        wine_args = [sim_exe, "--trace", windows_path(files["wine.trace"]), "--events", windows_path(files["wine.events"])]
+        native_args = [native_sim, "--trace", files["native.trace"], "--events", files["native.events"]]
+        for frame, path in shots:
+            if ".wine." in path:
+                wine_args += ["--shot", "%d=%s" % (frame, windows_path(path))]
+            else:
+                native_args += ["--shot", "%d=%s" % (frame, path)]
+        ran = run(prefix, log, wine_args + [windows_path(script)])
+        native = subprocess.run(native_args + [script], stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT)
+        if native.returncode != 0:
+            raise Failure("%s: the native simulator failed with %d: %s" % (name, native.returncode,
+                                                                          native.stderr.decode("utf-8", "replace")))
+        if ran.returncode != native.returncode:
+            failures.append("%s: brickplay-sim.exe exited with %d, the native simulator with %d" %
+                            (name, ran.returncode, native.returncode))
+            continue
+        for kind in ("trace", "events"):
+            try:
+                with open(files["wine." + kind], "rb") as f:
+                    got = f.read()
+            except OSError as e:
+                failures.append("%s: brickplay-sim.exe wrote no %s (%s)" % (name, kind, e))
+                continue
+            with open(files["native." + kind], "rb") as f:
+                want = f.read()
+            d = first_difference(want, got)
+            if d:
+                failures.append("%s: the %s differs from line %d on:\n  native: %s\n  wine:   %s" % ((name, kind) + d))
+        for frame in sorted({f for f, _ in shots}):
+            w, n = [p for f, p in shots if f == frame]
+            try:
+                if pixels(w) != pixels(n):
+                    failures.append("%s: the shot of frame %d differs from the native one" % (name, frame))
+            except OSError as e:
+                failures.append("%s: the shot of frame %d cannot be read: %s" % (name, frame, e))
+        print("wine.py: %s: %s" % (name, "differs" if failures and failures[-1].startswith(name) else "same"))
+    if failures:
+        raise Failure("\n".join(failures) + "\nWine's log ends:\n" + tail(log))
+    print("wine.py: %d scripts give the same traces, events and shots under Wine" % len(names))
+
+
+def main(argv):
+    try:
+        if len(argv) == 3 and argv[1] == "prefix":
+            make_prefix(argv[2])
+        elif len(argv) == 7 and argv[1] == "golden":
+            golden(*argv[2:])
+        else:
+            print(__doc__.strip().split("\n\n")[-1], file=sys.stderr)
+            return 2
+    except Failure as e:
+        print("wine.py: %s" % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,33 @@
+// The temporary root folder on Windows: under the user's temporary folder,
+// made new (a name already taken is never reused).
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "temporary.h"
+
+namespace fs = std::filesystem;
+
+std::string MakeTemporaryRoot(const std::string& prefix) {
+    std::error_code e;
+    fs::path base = fs::temp_directory_path(e);
+    if (e) return std::string();
+    std::random_device device;
+    std::mt19937 pick(device());
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 8; ++i) name += letters[pick() % (sizeof letters - 1)];
+        if (fs::create_directory(base / name, e)) return (base / name).string();
+        if (e) return std::string();
+    }
+    return std::string();
+}
+
+void RemoveTemporaryRoot(const std::string& path) {
+    if (path.empty()) return;
+    std::error_code e;
+    for (const auto& entry : fs::directory_iterator(path, e))
+        if (!entry.is_directory(e)) fs::remove(entry.path(), e);
+    fs::remove(path, e);
+}
