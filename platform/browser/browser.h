@@ -53,8 +53,8 @@ extern "C" {
 // Waits (through asyncify) for the page's next animation frame; its time in
 // milliseconds since the start.
 uint32_t brickplay_wait_frame();
-// The canvas gets the 240 x 320 RGBA pixels at rgba.
-void brickplay_show(const uint8_t* rgba);
+// The canvas gets the 240 x 320 RGB565 pixels at frame.
+void brickplay_show(const uint16_t* frame);
 // The stored progress bytes: their count, -1 when none are stored, -2 when
 // the page has no storage.
 int brickplay_storage_read(uint8_t* buffer, int capacity);

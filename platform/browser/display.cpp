@@ -1,6 +1,9 @@
 // The Game API in the page: a 240 x 320 RGB565 frame in memory; the last
-// finished frame goes to the 240 x 320 canvas as RGBA once per animation
-// frame (the page scales the canvas, pixelated, by a whole number).
+// finished frame goes to the 240 x 320 canvas once per animation frame, as
+// it is where the page has WebGL, as RGBA where it draws with the 2D canvas
+// (the page scales the canvas, pixelated, by a whole number).
+#include <emscripten.h>
+
 #include <cstring>
 
 #ifdef __wasm_simd128__
@@ -41,6 +44,13 @@ namespace browser {
 void ShowFrame() {
     if (!unshown) return;
     unshown = false;
+    brickplay_show(frame);
+}
+
+}  // namespace browser
+
+// The frame as RGBA, for a page without WebGL; a pointer to its pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* brickplay_rgba() {
 #ifdef __wasm_simd128__
     // Eight pixels at a time. Copying a channel's top bits into its new low
     // bits is a multiplication: r * 33 >> 2 is r << 3 | r >> 2 for 5 bits,
@@ -48,7 +58,7 @@ void ShowFrame() {
     const v128_t five = wasm_i16x8_splat(0x1F), six = wasm_i16x8_splat(0x3F);
     const v128_t opaque = wasm_i16x8_splat(static_cast<int16_t>(0xFF00));
     const v128_t m33 = wasm_i16x8_splat(33), m65 = wasm_i16x8_splat(65);
-    for (int i = 0; i < displayWidth * displayHeight; i += 8) {
+    for (int i = 0; i < browser::displayWidth * browser::displayHeight; i += 8) {
         v128_t p = wasm_v128_load(frame + i);
         v128_t r = wasm_u16x8_shr(wasm_i16x8_mul(wasm_u16x8_shr(p, 11), m33), 2);
         v128_t g = wasm_u16x8_shr(wasm_i16x8_mul(wasm_v128_and(wasm_u16x8_shr(p, 5), six), m65), 4);
@@ -59,12 +69,11 @@ void ShowFrame() {
         wasm_v128_store(rgba + i + 4, wasm_i16x8_shuffle(rg, ba, 4, 12, 5, 13, 6, 14, 7, 15));
     }
 #else
-    for (int i = 0; i < displayWidth * displayHeight; ++i) rgba[i] = Expand(frame[i]);
+    for (int i = 0; i < browser::displayWidth * browser::displayHeight; ++i) rgba[i] = Expand(frame[i]);
 #endif
-    brickplay_show(reinterpret_cast<const uint8_t*>(rgba));
+    return reinterpret_cast<const uint8_t*>(rgba);
 }
 
-}  // namespace browser
 
 int GXOpenDisplay(HWND window, DWORD) {
     if (!window) return 0;

@@ -10,10 +10,10 @@ mergeInto(LibraryManager.library, {
     });
   },
   // One view of the frame's pixels for every frame (the heap never grows),
-  // so that the page keeps one ImageData over them and nothing is allocated.
-  brickplay_show: function(rgba) {
+  // so that the page keeps one texture source over them and nothing is allocated.
+  brickplay_show: function(frame) {
     var view = Module['frameView'];
-    if (!view || view.byteOffset !== rgba) view = Module['frameView'] = HEAPU8.subarray(rgba, rgba + 240 * 320 * 4);
+    if (!view || view.byteOffset !== frame) view = Module['frameView'] = HEAPU16.subarray(frame >> 1, (frame >> 1) + 240 * 320);
     Module['page']['show'](view);
   },
   brickplay_storage_read: function(buffer, capacity) {

@@ -22,10 +22,11 @@ try {
   await page.goto(server.url + 'bench.html');
   await page.waitForFunction(() => window.benchResult, null, {timeout: 300000, polling: 500});
   const r = await page.evaluate(() => window.benchResult);
-  console.log('browser: ' + r.rounds + ' rounds of ' + r.frames + ' play frames, median per frame: ' +
-              (r.frameNs / 1000).toFixed(1) + ' us GameFrame + Present, ' + (r.convertNs / 1000).toFixed(1) +
-              ' us with the RGBA conversion, ' + (r.withUploadNs / 1000).toFixed(1) + ' us with the canvas upload (Chromium ' +
-              browser.version() + ')');
+  const us = (ns) => (ns / 1000).toFixed(1) + ' us';
+  console.log('browser (Chromium ' + browser.version() + '), medians of ' + r.rounds + ' rounds of ' + r.frames +
+              ' play frames back to back: ' + us(r.frameNs) + ' GameFrame + Present, ' + us(r.withUploadNs) +
+              ' with the upload to the ' + r.kinds[0] + ' canvas, ' + us(r.with2dNs) + ' with the RGBA conversion and the ' +
+              r.kinds[1] + ' canvas');
   const n = spawnSync(native, ['--benchmark_filter=^BM_PlayFrame$', '--benchmark_repetitions=5',
                                '--benchmark_report_aggregates_only=true', '--benchmark_format=json'], {encoding: 'utf8'});
   if (n.error || n.status !== 0) {
@@ -34,7 +35,8 @@ try {
     const median = JSON.parse(n.stdout).benchmarks.find((b) => b.aggregate_name === 'median');
     const ns = median.real_time * {ns: 1, us: 1e3, ms: 1e6}[median.time_unit];
     console.log('native: BM_PlayFrame median ' + (ns / 1000).toFixed(1) + ' us');
-    console.log('ratio: ' + (r.withUploadNs / ns).toFixed(2) + 'x with the upload, ' + (r.frameNs / ns).toFixed(2) + 'x without');
+    console.log('ratio: ' + (r.withUploadNs / ns).toFixed(2) + 'x with the upload, ' + (r.frameNs / ns).toFixed(2) +
+                'x without, ' + (r.with2dNs / ns).toFixed(2) + 'x on the 2D canvas');
   }
 } finally {
   await browser.close();

@@ -8,8 +8,8 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {gzipSync} from 'node:zlib';
 
-import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, recordedProgress,
-        simEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
+import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, readScreen,
+        recordedProgress, simEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
 
 let server, browser;
 before(async () => {
@@ -51,6 +51,30 @@ test('without WebAssembly SIMD the page runs the other module, which shows the s
   await waitFrame(page, 'the title', title);
   const shown = await canvasHash(page);
   assert.equal(shown.hash, simTrace('frames ' + shown.frame + '\n')[shown.frame - 1].display);
+});
+
+test('the frame reaches the canvas through WebGL, and where WebGL is missing through the 2D canvas, alike', async (t) => {
+  for (const missing of [false, true]) {
+    const context = await browser.newContext(DESKTOP);
+    t.after(() => context.close());
+    // A browser without WebGL: the canvas gives no such context.
+    if (missing) await context.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+      };
+    });
+    const page = await openGame(context, server.url);
+    assert.equal(await page.evaluate(() => window.brickplay.picture), missing ? '2d' : 'webgl');
+    await waitFrame(page, 'the title', title);
+    const shown = await canvasHash(page);
+    assert.equal(shown.hash, simTrace('frames ' + shown.frame + '\n')[shown.frame - 1].display, 'the title');
+    await checkCrisp(page, 1);
+    await click(page, 'start');
+    await waitFrame(page, 'stage 1 in play', playing);
+    const frame = await canvasHash(page);
+    assert.equal(frame.hash, (await traceFrames(page))[frame.frame - 1].display, 'a play frame');
+  }
 });
 
 test('the title is the simulator\'s; START, a mouse drag and the Up key play stage 1', async (t) => {
@@ -162,7 +186,7 @@ test('losing the focus tells the game and pauses it; the focus messages still re
 // that fits, and the picture is centred on whole device pixels.
 async function checkCrisp(page, dpr) {
   const png = await page.screenshot();
-  const r = await page.evaluate(async ({b64, dpr}) => {
+  const r = await page.evaluate(async ({b64, dpr, read}) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
@@ -171,7 +195,7 @@ async function checkCrisp(page, dpr) {
     g.drawImage(img, 0, 0);
     const shot = g.getImageData(0, 0, img.width, img.height).data;
     const screen = document.getElementById('screen');
-    const game = screen.getContext('2d').getImageData(0, 0, 240, 320).data;
+    const game = new Function('return (' + read + ')()')();
     const b = screen.getBoundingClientRect();
     // Layout keeps sizes in 1/64 CSS pixels; painting snaps them to whole device pixels.
     const left = Math.round(b.left * dpr), top = Math.round(b.top * dpr);
@@ -189,7 +213,7 @@ async function checkCrisp(page, dpr) {
         }
     }
     return {left, top, w, h, s, bad, first, width: img.width, height: img.height, corner: [shot[0], shot[1], shot[2]]};
-  }, {b64: png.toString('base64'), dpr});
+  }, {b64: png.toString('base64'), dpr, read: readScreen.toString()});
   const fit = Math.floor(Math.min(r.width / 240, r.height / 320));
   assert.equal(r.s, fit, 'the scale is the largest whole number that fits ' + r.width + ' x ' + r.height);
   assert.equal(r.h, 320 * fit);

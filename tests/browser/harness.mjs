@@ -127,13 +127,25 @@ export async function click(page, button) {
   await page.mouse.click(p.x, p.y);
 }
 
+// The canvas's pixels as RGBA, row 0 first, run in the page. The canvas
+// holds a WebGL context or a 2D one (asking for its own kind gives it back);
+// WebGL reads rows from the bottom up.
+export function readScreen() {
+  const c = document.getElementById('screen');
+  const gl = c.getContext('webgl');
+  if (!gl) return c.getContext('2d').getImageData(0, 0, 240, 320).data;
+  const up = new Uint8Array(240 * 320 * 4), d = new Uint8Array(up.length);
+  gl.readPixels(0, 0, 240, 320, gl.RGBA, gl.UNSIGNED_BYTE, up);
+  for (let y = 0; y < 320; ++y) d.set(up.subarray((319 - y) * 960, (320 - y) * 960), y * 960);
+  return d;
+}
+
 // The canvas read back as RGB565 and hashed with 64-bit FNV-1a, pixels as
 // two bytes little-endian, row 0 first: the simulator's display hash. With
 // it the frame number of the last frame the page ran.
 export async function canvasHash(page) {
-  return page.evaluate(() => {
-    const c = document.getElementById('screen');
-    const d = c.getContext('2d').getImageData(0, 0, 240, 320).data;
+  return page.evaluate((read) => {
+    const d = new Function('return (' + read + ')()')();
     let h = 0xcbf29ce484222325n;
     const prime = 0x100000001b3n, mask = 0xffffffffffffffffn;
     for (let i = 0; i < d.length; i += 4) {
@@ -143,7 +155,7 @@ export async function canvasHash(page) {
     }
     const t = window.brickplay.trace;
     return {hash: h.toString(16).padStart(16, '0'), frame: t.length ? JSON.parse(t[t.length - 1]).frame : 0};
-  });
+  }, readScreen.toString());
 }
 
 // ---- the simulator

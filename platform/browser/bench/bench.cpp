@@ -1,8 +1,9 @@
 // The cost of one play frame in the page: the benchmarks' play frame (stage
 // 9's full field, the ball in flight, all five items), run as the loop runs
 // it, GameFrame then Present, and then put on the canvas as the page does
-// after every animation frame. Rounds of frames timed with the page's clock;
-// the result goes to window.benchResult (bench.html shows it).
+// after every animation frame: uploaded to WebGL as it is, or turned into
+// RGBA for the 2D canvas. Rounds of frames timed with the page's clock; the
+// result goes to window.benchResult (bench.html shows it).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -19,11 +20,12 @@ void Reset() {}
 void SetDisplayLayout(int, int, int) {}
 }  // namespace host
 
-EM_JS(void, ReportBench, (int frames, int rounds, double frameNs, double convertNs, double withUploadNs), {
-    window.benchResult = {frames: frames, rounds: rounds, frameNs: frameNs, convertNs: convertNs, withUploadNs: withUploadNs};
+EM_JS(void, ReportBench, (int frames, int rounds, double frameNs, double withUploadNs, double with2dNs), {
+    window.benchResult = {frames: frames, rounds: rounds, frameNs: frameNs, withUploadNs: withUploadNs, with2dNs: with2dNs,
+                          kinds: window.benchKinds};
 });
-// The page skips putImageData while this is set: the conversion alone.
-EM_JS(void, SkipPut, (int skip), { window.benchNoPut = skip != 0; });
+// Where the frames go: 0 nowhere, 1 the WebGL canvas, 2 the 2D canvas.
+EM_JS(void, SetTarget, (int target), { window.benchTarget = target; });
 
 namespace {
 
@@ -32,13 +34,15 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Nanoseconds a frame over rounds of n frames; with the canvas upload or not.
-double Round(int n, bool upload) {
+// Nanoseconds a frame over rounds of n frames, each shown on the canvas of
+// the target (0: none).
+double Round(int n, int target) {
+    SetTarget(target);
     double start = emscripten_get_now();
     for (int i = 0; i < n; ++i) {
         ResetPlayFrame();
         RunPlayFrame();
-        if (upload) browser::ShowFrame();
+        browser::ShowFrame();
     }
     return (emscripten_get_now() - start) * 1e6 / n;
 }
@@ -48,15 +52,14 @@ double Round(int n, bool upload) {
 int main() {
     StartPlayFrame();
     constexpr int frames = 3000, rounds = 7;
-    Round(500, true);  // warm up: the engine's optimising tiers, the canvas
-    std::vector<double> frame, convert, full;
+    Round(500, 1);  // warm up: the engine's optimising tiers, both canvases
+    Round(500, 2);
+    std::vector<double> frame, webgl, canvas2d;
     for (int r = 0; r < rounds; ++r) {
-        frame.push_back(Round(frames, false));
-        SkipPut(1);
-        convert.push_back(Round(frames, true));
-        SkipPut(0);
-        full.push_back(Round(frames, true));
+        frame.push_back(Round(frames, 0));
+        webgl.push_back(Round(frames, 1));
+        canvas2d.push_back(Round(frames, 2));
     }
-    ReportBench(frames, rounds, Median(frame), Median(convert), Median(full));
+    ReportBench(frames, rounds, Median(frame), Median(webgl), Median(canvas2d));
     return 0;
 }

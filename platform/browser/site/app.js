@@ -3,6 +3,7 @@
 // offline cache. The game itself is brickplay.js / brickplay.wasm, which
 // calls the functions of Module.page below (platform/browser/library.js).
 'use strict';
+import {createPicture} from './picture.js';
 
 (function () {
   const WM_ACTIVATE = 6, WM_SETFOCUS = 7, WM_KILLFOCUS = 8, WM_KEYDOWN = 256, WM_KEYUP = 257;
@@ -25,12 +26,15 @@
   const pauseButton = document.getElementById('pause');
   const pausedBox = document.getElementById('paused');
   const notice = document.getElementById('notice');
-  const context = canvas.getContext('2d', {alpha: false});
   const start = performance.now();
   const params = new URLSearchParams(location.search);
+  const picture = createPicture(canvas, {rgba: () => {
+    const at = Module._brickplay_rgba();
+    return Module.HEAPU8.subarray(at, at + W * H * 4);
+  }});
 
   // What the tests (and a curious person in the console) can look at.
-  const state = window.brickplay = {ready: false, ended: null, paused: false, trace: [], scale: 0};
+  const state = window.brickplay = {ready: false, ended: null, paused: false, trace: [], scale: 0, picture: picture.kind};
   // As the desktop's --no-autopause: ?noautopause keeps playing without the focus.
   const autopause = !params.has('noautopause');
 
@@ -376,7 +380,6 @@
 
   // ---- what the game calls (library.js)
 
-  let image = null;
   const page = {
     nextFrame(callback) {
       requestAnimationFrame(() => {
@@ -384,11 +387,7 @@
         callback(now());
       });
     },
-    show(rgba) {
-      if (!image || image.data.buffer !== rgba.buffer)
-        image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), W, H);
-      context.putImageData(image, 0, 0);
-    },
+    show(frame) { picture.show(frame); },
     // The bytes, null when none are stored, undefined when there is no storage.
     readProgress() {
       try {

@@ -1,0 +1,110 @@
+// The frame on the canvas. The game's RGB565 pixels go as they are into a
+// WebGL texture (UNSIGNED_SHORT_5_6_5), uploaded once per shown frame and
+// drawn one texel to one canvas pixel with nearest sampling; the page scales
+// the 240 x 320 canvas by a whole number, pixelated. Where WebGL is missing
+// the 2D canvas takes the frame as RGBA, which the module converts.
+const W = 240, H = 320;
+
+const VERTEX = `
+attribute vec2 corner;
+varying vec2 at;
+void main() {
+  // Texture row 0 is the display's top row.
+  at = vec2(corner.x * 0.5 + 0.5, 0.5 - corner.y * 0.5);
+  gl_Position = vec4(corner, 0.0, 1.0);
+}`;
+const FRAGMENT = `
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D frame;
+varying vec2 at;
+void main() { gl_FragColor = texture2D(frame, at); }`;
+
+function webgl(canvas) {
+  // The drawing buffer is kept after it is shown, so the picture can be
+  // read back at any time as it is on the screen (the tests hash it).
+  const options = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+                   preserveDrawingBuffer: true, powerPreference: 'low-power'};
+  const gl = canvas.getContext('webgl', options);
+  if (!gl) return null;
+  let texture = null, sized = false, last = null;
+
+  function compile(type, source) {
+    const s = gl.createShader(type);
+    gl.shaderSource(s, source);
+    gl.compileShader(s);
+    return s;
+  }
+  function setUp() {
+    const program = gl.createProgram();
+    gl.attachShader(program, compile(gl.VERTEX_SHADER, VERTEX));
+    gl.attachShader(program, compile(gl.FRAGMENT_SHADER, FRAGMENT));
+    gl.bindAttribLocation(program, 0, 'corner');
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return false;
+    gl.useProgram(program);
+    // One triangle over the whole canvas.
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 3, -1, -1, 3]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
+    gl.viewport(0, 0, W, H);
+    sized = false;
+    return true;
+  }
+  if (!setUp()) return null;
+
+  function draw(pixels) {
+    if (gl.isContextLost()) return;
+    if (sized) {
+      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, W, H, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
+    } else {
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
+      sized = true;
+    }
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+  }
+  // A lost context (the GPU reset, too many pages) comes back empty: set up
+  // again and show the last frame.
+  canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
+  canvas.addEventListener('webglcontextrestored', () => {
+    if (setUp() && last) draw(last);
+  });
+  return {
+    kind: 'webgl',
+    show(pixels) {
+      last = pixels;
+      draw(pixels);
+    },
+  };
+}
+
+function canvas2d(canvas, rgba) {
+  const context = canvas.getContext('2d', {alpha: false});
+  let image = null;
+  return {
+    kind: '2d',
+    show() {
+      const pixels = rgba();
+      if (!image || image.data.buffer !== pixels.buffer || image.data.byteOffset !== pixels.byteOffset)
+        image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, W * H * 4), W, H);
+      context.putImageData(image, 0, 0);
+    },
+  };
+}
+
+// The picture for a canvas: show(rgb565) puts a frame on it (a Uint16Array
+// of 240 x 320 pixels); rgba() gives the 2D fallback the same frame as RGBA.
+export function createPicture(canvas, {allowWebGL = true, rgba}) {
+  return (allowWebGL && webgl(canvas)) || canvas2d(canvas, rgba);
+}
