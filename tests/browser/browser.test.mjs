@@ -212,12 +212,16 @@ async function checkCrisp(page, dpr) {
           }
         }
     }
-    return {left, top, w, h, s, bad, first, width: img.width, height: img.height, corner: [shot[0], shot[1], shot[2]]};
+    // The picture fits the window beside the controls' band (below or to the right).
+    const band = document.getElementById('controls').getBoundingClientRect(), beside = band.top <= 0 && band.left > 0;
+    const areaW = Math.floor((beside ? band.left : innerWidth) * dpr), areaH = Math.floor((beside ? innerHeight : band.top) * dpr);
+    return {left, top, w, h, s, bad, first, width: img.width, height: img.height, corner: [shot[0], shot[1], shot[2]],
+            areaW, areaH};
   }, {b64: png.toString('base64'), dpr, read: readScreen.toString()});
-  const fit = Math.floor(Math.min(r.width / 240, r.height / 320));
-  assert.equal(r.s, fit, 'the scale is the largest whole number that fits ' + r.width + ' x ' + r.height);
+  const fit = Math.max(1, Math.floor(Math.min(r.areaW / 240, r.areaH / 320)));
+  assert.equal(r.s, fit, 'the scale is the largest whole number that fits ' + r.areaW + ' x ' + r.areaH);
   assert.equal(r.h, 320 * fit);
-  assert.ok(Math.abs(r.left - (r.width - r.w) / 2) <= 0.5 && Math.abs(r.top - (r.height - r.h) / 2) <= 0.5, 'centred');
+  assert.ok(Math.abs(r.left - (r.areaW - r.w) / 2) <= 0.5 && Math.abs(r.top - (r.areaH - r.h) / 2) <= 0.5, 'centred');
   assert.equal(r.bad, 0, 'screen pixels unlike their game pixel, first ' + JSON.stringify(r.first));
   assert.deepEqual(r.corner, [0, 0, 0], 'black around the picture');
   return png;

@@ -3,6 +3,7 @@
 // offline cache. The game itself is brickplay.js / brickplay.wasm, which
 // calls the functions of Module.page below (platform/browser/library.js).
 'use strict';
+import {leavesKeyToControl, showSound} from './controls.js';
 import {createPicture} from './picture.js';
 
 (function () {
@@ -26,6 +27,7 @@ import {createPicture} from './picture.js';
   const pauseButton = document.getElementById('pause');
   const pausedBox = document.getElementById('paused');
   const notice = document.getElementById('notice');
+  const loading = document.getElementById('loading');
   const start = performance.now();
   const params = new URLSearchParams(location.search);
   const picture = createPicture(canvas, {rgba: () => {
@@ -43,15 +45,17 @@ import {createPicture} from './picture.js';
 
   function showNotice(text, action, onAction) {
     notice.textContent = text;
+    loading.hidden = true;
+    notice.classList.add('shown');
     if (action) {
       const b = document.createElement('button');
       b.type = 'button';
+      b.className = 'control';
       b.textContent = action;
-      b.style.marginLeft = '12px';
       b.addEventListener('click', onAction);
       notice.appendChild(b);
+      b.focus();
     }
-    notice.classList.add('shown');
   }
 
   // ---- input: each event goes to the game with the time it came at
@@ -117,7 +121,7 @@ import {createPicture} from './picture.js';
   function keyCode(e) { return KEYS[e.code] || KEYS[e.key === ' ' ? 'Space' : e.key]; }
 
   window.addEventListener('keydown', (e) => {
-    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    if (e.ctrlKey || e.metaKey || e.altKey || leavesKeyToControl(e)) return;
     if (e.code === 'KeyP' || e.code === 'Pause') {
       e.preventDefault();
       if (!e.repeat) togglePause();
@@ -136,6 +140,7 @@ import {createPicture} from './picture.js';
     if (!e.repeat && (code === 37 || code === 39)) steerKey(code === 37 ? -1 : 1, true);
   });
   window.addEventListener('keyup', (e) => {
+    if (leavesKeyToControl(e)) return;
     const code = keyCode(e);
     if (!code) return;
     e.preventDefault();
@@ -251,7 +256,7 @@ import {createPicture} from './picture.js';
   state.audioState = () => (audio ? audio.state : 'none');
   function toggleSound() {
     state.muted = !state.muted;
-    soundButton.textContent = state.muted ? 'Sound off' : 'Sound on';
+    showSound(soundButton, state.muted);
   }
   function playSounds(list) {
     for (const i of list) {
@@ -266,7 +271,7 @@ import {createPicture} from './picture.js';
   for (const type of ['pointerdown', 'keydown'])
     window.addEventListener(type, startAudio, {capture: true});
   const soundButton = document.getElementById('sound');
-  soundButton.textContent = state.muted ? 'Sound off' : 'Sound on';
+  showSound(soundButton, state.muted);
   soundButton.addEventListener('click', toggleSound);
 
   // ---- controls
@@ -290,7 +295,8 @@ import {createPicture} from './picture.js';
   for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
     launch.addEventListener(type, () => release(VK_BUTTON_A));
 
-  // Buttons never take the focus, so Space and Enter stay the game's.
+  // A click never gives a control the focus, so Space and Enter stay the game's;
+  // Tab reaches them for the keyboard.
   for (const b of controls.querySelectorAll('button')) b.addEventListener('mousedown', (e) => e.preventDefault());
 
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
@@ -323,7 +329,10 @@ import {createPicture} from './picture.js';
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-    const dw = Math.floor(vw * dpr), dh = Math.floor(vh * dpr);
+    // The style sheet places the controls' band, below the picture or to its
+    // right; the picture fits the rest of the window.
+    const band = controls.getBoundingClientRect(), beside = band.top <= 0 && band.left > 0;
+    const dw = Math.floor((beside ? band.left : vw) * dpr), dh = Math.floor((beside ? vh : band.top) * dpr);
     const s = Math.max(1, Math.min(Math.floor(dw / W), Math.floor(dh / H)));
     const left = Math.max(0, Math.floor((dw - W * s) / 2)), top = Math.max(0, Math.floor((dh - H * s) / 2));
     // A transform, not a CSS size and position: layout rounds those to
@@ -333,17 +342,6 @@ import {createPicture} from './picture.js';
     state.scale = s;
     Object.assign(pausedBox.style, {left: left / dpr + 'px', top: top / dpr + 'px',
                                     width: W * s / dpr + 'px', height: H * s / dpr + 'px'});
-    // The controls go beside the picture where there is the most room:
-    // below it when upright, to its right when on its side.
-    const right = vw - (left + W * s) / dpr, below = vh - (top + H * s) / dpr;
-    const c = controls.style;
-    if (below >= right) {
-      Object.assign(c, {left: '0', right: '0', bottom: '0', top: 'auto', width: 'auto',
-                        height: Math.max(below, 56) + 'px', flexDirection: 'row'});
-    } else {
-      Object.assign(c, {top: '0', bottom: '0', right: '0', left: 'auto', height: 'auto',
-                        width: Math.max(right, 56) + 'px', flexDirection: 'column'});
-    }
   }
   let dprQuery = null;
   function watchPixelRatio() {
@@ -387,7 +385,10 @@ import {createPicture} from './picture.js';
         callback(now());
       });
     },
-    show(frame) { picture.show(frame); },
+    show(frame) {
+      picture.show(frame);
+      loading.hidden = true;
+    },
     // The bytes, null when none are stored, undefined when there is no storage.
     readProgress() {
       try {
