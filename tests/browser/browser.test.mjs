@@ -305,6 +305,49 @@ test('EXIT stores "51 0" and after a reload CONTINUE starts from it', async (t) 
   assert.equal(f.playerValue, 123);
 });
 
+test('the controls: 44 x 44 or more, named, reached with Tab and a visible focus; Space presses the focused one', async (t) => {
+  for (const options of [DESKTOP, PHONE]) {
+    const page = await game(t, options);
+    await waitFrame(page, 'the title', title);
+    const controls = await page.evaluate(() => [...document.querySelectorAll('#controls .control')].map((b) => {
+      const r = b.getBoundingClientRect();
+      return {id: b.id, text: b.textContent.trim(), w: r.width, h: r.height, shown: r.width > 0};
+    }));
+    assert.deepEqual(controls.map((c) => c.text), ['Launch', 'Pause', 'Full screen', 'Sound on', 'Save replay']);
+    for (const c of controls) assert.ok(c.shown && c.w >= 44 && c.h >= 44, c.id + ' is ' + c.w + ' x ' + c.h);
+    assert.equal(await page.isVisible('#loading'), false, 'the loading notice goes with the first frame');
+
+    // Tab walks the controls in order, each with a focus ring.
+    for (const c of controls) {
+      await page.keyboard.press('Tab');
+      const focus = await page.evaluate(() => {
+        const e = document.activeElement;
+        return {id: e.id, outline: getComputedStyle(e).outlineStyle};
+      });
+      assert.deepEqual(focus, {id: c.id, outline: 'solid'});
+    }
+    // The sound switch says its state; Space on it switches it and is not button A.
+    const sound = () => page.evaluate(() => {
+      const b = document.getElementById('sound');
+      return [b.getAttribute('role'), b.getAttribute('aria-checked'), b.textContent.trim(), window.brickplay.muted];
+    });
+    assert.deepEqual(await sound(), ['switch', 'true', 'Sound on', false]);
+    await page.focus('#sound');
+    await page.keyboard.down('Space');
+    await page.waitForTimeout(100);
+    await page.keyboard.up('Space');
+    assert.deepEqual(await sound(), ['switch', 'false', 'Sound off', true]);
+    const n = (await traceFrames(page)).length;
+    await waitFrame(page, 'later frames', (f) => f.frame > n + 3);
+    assert.ok((await traceFrames(page)).every((f) => f.buttonA === 0), 'Space on the switch reached the game');
+    // On the launch control Space is button A, as everywhere.
+    await page.focus('#launch');
+    await page.keyboard.down('Space');
+    await waitFrame(page, 'button A from Space on Launch', (f) => f.buttonA === 1);
+    await page.keyboard.up('Space');
+  }
+});
+
 for (const [name, breakStorage] of [
   ['unavailable (private mode)', () => {
     Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('denied', 'SecurityError'); }});

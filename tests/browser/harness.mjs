@@ -25,7 +25,7 @@ function onPath(name) {
   }
   return null;
 }
-const chromiumPath = process.env.BRICKPLAY_CHROMIUM || onPath('chromium') || '/usr/bin/chromium';
+export const chromiumPath = process.env.BRICKPLAY_CHROMIUM || onPath('chromium') || '/usr/bin/chromium';
 if (!site || !sim) throw new Error('BRICKPLAY_SITE (the built site) and BRICKPLAY_SIM (brickplay-sim) must be set');
 
 // Display pixels of the buttons' centres (client coordinates + 20).
