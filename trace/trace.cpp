@@ -3,13 +3,12 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "flow/variables.h"
+#include "number.h"
 
 namespace {
 
@@ -31,23 +30,11 @@ struct Writer {
         Key(k);
         Number(v);
     }
-    // The shortest text that reads back to the same double.
+    // The same text on every host: see number.h.
     void Double(const char* k, double v) {
         Key(k);
-        char buf[32];
-#ifdef __EMSCRIPTEN__
-        // That C++ library has no floating-point to_chars: the fewest digits
-        // that read back to the same double, which is what to_chars gives.
-        int n = 0;
-        for (int digits = 1; digits <= 17; ++digits) {
-            n = std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-            if (std::strtod(buf, nullptr) == v) break;
-        }
-        s.append(buf, static_cast<size_t>(n));
-#else
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        s.append(buf, r.ptr);
-#endif
+        char buf[doubleTextSize];
+        s.append(buf, WriteDouble(buf, v));
     }
     void Str(const char* k, const std::string& v) {
         Key(k);
@@ -69,9 +56,11 @@ struct Writer {
         s += ']';
     }
     void Hash(const char* k, uint64_t h) {
-        char buf[17];
-        std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-        Str(k, buf);
+        Key(k);
+        char buf[18] = {'"'};
+        char* end = WriteHex64(buf + 1, h);
+        *end++ = '"';
+        s.append(buf, end);
     }
 };
 
