@@ -2,10 +2,7 @@
 #include "blit.h"
 
 #include "variables.h"
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
+#include "vectors.h"
 
 namespace {
 
@@ -16,112 +13,69 @@ namespace {
 // source pixel a second time gives what drawing it once gave, since source
 // and destination never share memory.
 
-// Narrow rows, one pixel at a time.
+// The reference: one pixel at a time, for narrow rows and for builds without
+// a vector unit.
 void KeyedPixels(uint16_t* to, const uint16_t* from, int n) {
     for (int c = 0; c < n; ++c)
         if (from[c] != 0) to[c] = from[c];
 }
 
-#if defined(__SSE2__)
-
-// Runs of 8 pixels in SSE2 registers, every x86-64 processor has them.
-void Keyed8(uint16_t* to, const uint16_t* from, __m128i zero) {
-    __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    __m128i key = _mm_cmpeq_epi16(p, zero);
-    int bits = _mm_movemask_epi8(key);
-    if (bits == 0xFFFF) return;
-    if (bits != 0) p = _mm_or_si128(_mm_and_si128(key, _mm_loadu_si128(reinterpret_cast<__m128i*>(to))),
-                                    _mm_andnot_si128(key, p));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), p);
+// One run of N pixels.
+template <int N>
+[[gnu::always_inline]] inline void KeyedRun(uint16_t* to, const uint16_t* from) {
+    vec::Px<N> p = vec::Load<N>(from);
+    vec::Mask<N> key = vec::IsZero<N>(p);
+    if (vec::None<N>(key))
+        vec::Store<N>(to, p);
+    else if (!vec::All<N>(key))
+        vec::Store<N>(to, vec::Select<N>(key, vec::Load<N>(to), p));
 }
 
-void KeyedRowNarrow(uint16_t* to, const uint16_t* from, int n) {
-    if (n < 8) return KeyedPixels(to, from, n);
-    const __m128i zero = _mm_setzero_si128();
-    auto load = [](const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    auto store = [](uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+// Two or four runs whose keys are tested at once: opaque art costs one test
+// per 2N or 4N pixels.
+template <int N, int Runs>
+[[gnu::always_inline]] inline void KeyedRuns(uint16_t* to, const uint16_t* from) {
+    vec::Px<N> p[Runs];
+    vec::Mask<N> keys = vec::IsZero<N>(p[0] = vec::Load<N>(from));
+    for (int k = 1; k < Runs; ++k) keys |= vec::IsZero<N>(p[k] = vec::Load<N>(from + k * N));
+    if (vec::None<N>(keys)) {
+        for (int k = 0; k < Runs; ++k) vec::Store<N>(to + k * N, p[k]);
+    } else {
+        for (int k = 0; k < Runs; ++k) KeyedRun<N>(to + k * N, from + k * N);
+    }
+}
+
+// A row of n pixels in runs of N; a row narrower than one run goes to the
+// half-width runs, and below 8 pixels to the pixel loop.
+template <int N>
+[[gnu::always_inline]] inline void KeyedRow(uint16_t* to, const uint16_t* from, int n) {
+    if (n < N) {
+        if constexpr (N > 8) return KeyedRow<N / 2>(to, from, n);
+        return KeyedPixels(to, from, n);
+    }
     int c = 0;
-    // Four runs tested at once, then two: opaque art costs one test per 32 or 16 pixels.
-    for (; c + 32 <= n; c += 32) {
-        __m128i a = load(from + c), b = load(from + c + 8), d = load(from + c + 16), e = load(from + c + 24);
-        __m128i keys = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero)),
-                                    _mm_or_si128(_mm_cmpeq_epi16(d, zero), _mm_cmpeq_epi16(e, zero)));
-        if (_mm_movemask_epi8(keys) == 0) {
-            store(to + c, a);
-            store(to + c + 8, b);
-            store(to + c + 16, d);
-            store(to + c + 24, e);
-        } else {
-            for (int k = 0; k < 32; k += 8) Keyed8(to + c + k, from + c + k, zero);
-        }
-    }
-    if (c + 16 <= n) {
-        __m128i a = load(from + c), b = load(from + c + 8);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero))) == 0) {
-            store(to + c, a);
-            store(to + c + 8, b);
-        } else {
-            Keyed8(to + c, from + c, zero);
-            Keyed8(to + c + 8, from + c + 8, zero);
-        }
-        c += 16;
-    }
-    if (c + 8 <= n) Keyed8(to + c, from + c, zero), c += 8;
-    if (c < n) Keyed8(to + n - 8, from + n - 8, zero);
+    for (; c + 4 * N <= n; c += 4 * N) KeyedRuns<N, 4>(to + c, from + c);
+    if (c + 2 * N <= n) KeyedRuns<N, 2>(to + c, from + c), c += 2 * N;
+    if (c + N <= n) KeyedRun<N>(to + c, from + c), c += N;
+    if (c < n) KeyedRun<N>(to + n - N, from + n - N);
 }
-
-#else
-
-// Elsewhere a row is the plain pixel loop.
-void KeyedRowNarrow(uint16_t* to, const uint16_t* from, int n) { KeyedPixels(to, from, n); }
-
-#endif
 
 // A clipped rectangle: rows of n pixels, each pitch apart.
 void KeyedRectNarrow(uint16_t* to, int toPitch, const uint16_t* from, int fromPitch, int n, int rows) {
-    for (int r = 0; r < rows; ++r) KeyedRowNarrow(to + r * toPitch, from + r * fromPitch, n);
+    for (int r = 0; r < rows; ++r) {
+        if constexpr (vec::hasUnit)
+            KeyedRow<8>(to + r * toPitch, from + r * fromPitch, n);
+        else
+            KeyedPixels(to + r * toPitch, from + r * fromPitch, n);
+    }
 }
 
 #if defined(BRICKPLAY_AVX2) && defined(__x86_64__)
 
-// Runs of 16 pixels in AVX2 registers, on the processors that have them.
-__attribute__((target("avx2"))) void Keyed16(uint16_t* to, const uint16_t* from, __m256i zero) {
-    __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    __m256i key = _mm256_cmpeq_epi16(p, zero);
-    unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(key));
-    if (bits == 0xFFFFFFFFu) return;
-    if (bits != 0) p = _mm256_blendv_epi8(p, _mm256_loadu_si256(reinterpret_cast<__m256i*>(to)), key);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), p);
-}
-
-__attribute__((target("avx2"))) void KeyedRowWide(uint16_t* to, const uint16_t* from, int n) {
-    if (n < 16) return KeyedRowNarrow(to, from, n);
-    const __m256i zero = _mm256_setzero_si256();
-    int c = 0;
-    // Four runs tested at once: opaque art (the backdrop) costs one test per 64 pixels.
-    for (; c + 64 <= n; c += 64) {
-        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + c));
-        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + c + 16));
-        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + c + 32));
-        __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + c + 48));
-        __m256i keys = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi16(a, zero), _mm256_cmpeq_epi16(b, zero)),
-                                       _mm256_or_si256(_mm256_cmpeq_epi16(d, zero), _mm256_cmpeq_epi16(e, zero)));
-        if (_mm256_movemask_epi8(keys) == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + c), a);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + c + 16), b);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + c + 32), d);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + c + 48), e);
-        } else {
-            for (int k = 0; k < 64; k += 16) Keyed16(to + c + k, from + c + k, zero);
-        }
-    }
-    for (; c + 16 <= n; c += 16) Keyed16(to + c, from + c, zero);
-    if (c < n) Keyed16(to + n - 16, from + n - 16, zero);
-}
-
+// The same rows in runs of 16, on the x86-64 processors with 256-bit units.
 __attribute__((target("avx2"))) void KeyedRectWide(uint16_t* to, int toPitch, const uint16_t* from, int fromPitch,
                                                    int n, int rows) {
-    for (int r = 0; r < rows; ++r) KeyedRowWide(to + r * toPitch, from + r * fromPitch, n);
+    for (int r = 0; r < rows; ++r) KeyedRow<16>(to + r * toPitch, from + r * fromPitch, n);
 }
 
 // Chosen once: the wide loops where the processor has AVX2.
