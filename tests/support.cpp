@@ -10,23 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/surfaces.h"
-
-std::string TempFolder() {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brickplay-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) return "/tmp";
-    return pattern;
-}
-
-std::string FreshProcess() {
-    host::Reset();
-    ResetGameVariables();
-    std::string root = TempFolder();
-    host::SetRootFolder(root);
-    LoadImages();
-    return root;
-}
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -13,7 +13,7 @@ void ResetRand();
 
 namespace {
 
-DWORD clock = 0;
+DWORD ticks = 0;  // the virtual clock (not "clock", which the C library has)
 int xPitch = 2, yPitch = 480, bpp = 16;
 std::vector<unsigned char> memory;
 size_t originOffset = 0;  // byte offset of pixel (0, 0) in memory
@@ -43,9 +43,9 @@ void LayOutMemory() {
 }  // namespace
 
 namespace backend {
-DWORD Ticks() { return clock; }
+DWORD Ticks() { return ticks; }
 void PollEvents() {}
-void Idle() { ++clock; }
+void Idle() { ++ticks; }
 HWND FindOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
 void RaiseOtherInstance(HWND) {}
 void WindowCreated(HWND, LPCWSTR) {}
@@ -58,7 +58,7 @@ namespace host {
 void Reset() {
     common::Reset();
     ce::ResetRand();
-    clock = 0;
+    ticks = 0;
     xPitch = 2;
     yPitch = 480;
     bpp = 16;
@@ -94,8 +94,8 @@ const unsigned char* DisplayMemory(size_t* bytes) {
     if (bytes) *bytes = memory.size();
     return memory.data();
 }
-void SetTick(DWORD tick) { clock = tick; }
-DWORD Tick() { return clock; }
+void SetTick(DWORD tick) { ticks = tick; }
+DWORD Tick() { return ticks; }
 GxCounts GxCallCounts() { return counts; }
 void SetDisplayAvailable(bool available) { displayAvailable = available; }
 HWND LastForegroundRequest() { return common::LastForeground(); }
