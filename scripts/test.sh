@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer, failing on any report (the Windows programs,
 # cross-built, are tested under Wine after the first). The second build leaves
 # out the AVX2 loops, so the baseline loops of the blitter are tested too.
-# Then each fuzz harness runs for 20 seconds (sh scripts/fuzz.sh SECONDS
+# Then the in-process suite of the arm64 cross-build runs under qemu, and
+# each fuzz harness runs for 20 seconds (sh scripts/fuzz.sh SECONDS
 # runs them longer).
 set -eu
 cd "$(dirname "$0")/.."
@@ -29,6 +30,14 @@ ctest --preset windows -j "$jobs"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+# The in-process suite built for arm64 and run under qemu-aarch64: GoogleTest,
+# the golden traces, the simulator's scripts and the fuzz corpora (no X
+# server, browser or soak under emulation).
+cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON -DBRICKPLAY_DESKTOP=OFF -DBRICKPLAY_BENCH=OFF
+cmake --build build-arm64 -j "$jobs"
+(cd build-arm64 && ctest --output-on-failure -j "$jobs" -LE soak)
 
 sh scripts/fuzz.sh 20
 echo "test.sh: all tests passed"

@@ -19,6 +19,8 @@ TEST_F(BallTest, MoveIsFormedInDoublesAndTruncatedTowardZero) {
         {100, 100, 4.5, 0.5, 0.8, 102, 96},    // 102.25, 96.4
         {100, 100, 4.5, -0.5, 0.8, 97, 96},    // 97.75
         {100, 5, 5.0, 1.0, 0.8, 105, 1},       // 5 - 4.0: a fused multiply-add would reach 0
+        {5, 100, 5.0, -0.8, 0.2, 1, 99},       // 5 + -4.0 on x: the same, fused, would reach 0
+        {10, 200, 7.5, -0.8, -0.2, 4, 201},    // 10 + -6.0, fused 3.9999999999999996
         {100, 1, 4.5, 1.0, 0.8, 104, -2},      // -2.6 truncates up to -2
     };
     for (const Case& c : cases) {
