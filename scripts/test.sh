@@ -34,10 +34,9 @@ ctest --preset sanitize -j "$jobs"
 # The in-process suite built for arm64 and run under qemu-aarch64: GoogleTest,
 # the golden traces, the simulator's scripts and the fuzz corpora (no X
 # server, browser or soak under emulation).
-cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKPLAY_WERROR=ON -DBRICKPLAY_DESKTOP=OFF -DBRICKPLAY_BENCH=OFF
-cmake --build build-arm64 -j "$jobs"
-(cd build-arm64 && ctest --output-on-failure -j "$jobs" -LE soak)
+cmake --preset arm64
+cmake --build --preset arm64 -j "$jobs"
+ctest --preset arm64 -j "$jobs"
 
 sh scripts/fuzz.sh 20
 echo "test.sh: all tests passed"

@@ -2,9 +2,10 @@
 # with Debian's cross compiler (g++-aarch64-linux-gnu) against the arm64
 # libraries of multiarch (libpng-dev:arm64, libgtest-dev:arm64, ...; see
 # scripts/packages/arm64.list):
-#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake
-# The programs it makes run here under qemu-aarch64 (qemu-user): the
-# resource embedder during the build, and the tests in ctest.
+#   cmake --preset arm64 && cmake --build --preset arm64 && ctest --preset arm64
+# (or -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake on any build folder)
+# The programs it makes run here under qemu-aarch64 (qemu-user): the window
+# icon's embedder during the build of the desktop game, and the tests in ctest.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
