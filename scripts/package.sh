@@ -4,17 +4,29 @@
 # hardening flags, its dependencies found by dpkg-shlibdeps. Arguments go to
 # CMake, e.g. -DBRICKPLAY_SCREENSHOT_URL=... (dist/CMakeLists.txt);
 # BRICKPLAY_PACKAGE_DIR names another build folder (the tests use one).
+#   sh scripts/package.sh [--arch arm64] [CMAKE_ARGUMENTS]
+# --arch arm64 cross-builds the package for 64-bit ARM (preset package-arm64,
+# in build-package-arm64), its dependencies those of the arm64 libraries.
 # Install it with: sudo apt install ./build-package/brickplay_*.deb
 set -eu
 cd "$(dirname "$0")/.."
+preset=package
+if [ "${1:-}" = --arch ]; then
+  [ $# -ge 2 ] || { echo "package.sh: --arch needs an architecture (arm64)" >&2; exit 2; }
+  case "$2" in
+    "$(dpkg --print-architecture)") ;;
+    arm64) preset=package-arm64; export DEB_HOST_ARCH=arm64 ;;  # dpkg-buildflags and dpkg-shlibdeps follow it
+    *) echo "package.sh: no cross-build for the architecture '$2' (arm64 is the one there is)" >&2; exit 2 ;;
+  esac
+  shift 2
+fi
 sh scripts/setup.sh
-dir=${BRICKPLAY_PACKAGE_DIR:-build-package}
+dir=${BRICKPLAY_PACKAGE_DIR:-build-$preset}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-# The package preset (CMakePresets.json) takes Debian's flags from these.
 BRICKPLAY_PACKAGE_CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 BRICKPLAY_PACKAGE_LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export BRICKPLAY_PACKAGE_CXXFLAGS BRICKPLAY_PACKAGE_LDFLAGS
-cmake --preset package -B "$dir" "$@" >/dev/null
+cmake --preset $preset -B "$dir" "$@" >/dev/null
 cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 rm -f "$dir"/brickplay_*.deb
 (cd "$dir" && cpack -G DEB)
