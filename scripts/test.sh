@@ -16,6 +16,11 @@ jobs=$(nproc 2>/dev/null || echo 2)
 sh scripts/web.sh --build-only
 sh tests/browser/setup.sh
 
+# The simulator for node, whose traces the players' build compares with the
+# native simulator's.
+cmake --preset node
+cmake --build --preset node -j "$jobs"
+
 # The builds are named in CMakePresets.json, each in a folder of its own.
 cmake --preset players
 cmake --build --preset players -j "$jobs"
