@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform.h"
@@ -81,5 +82,13 @@ GxCounts GxCallCounts();
 void SetDisplayAvailable(bool available);
 // The window most recently given to SetForegroundWindow (with its low bit), or null.
 HWND LastForegroundRequest();
+// Everything the stand-in keeps between two frames (clock, queue, windows,
+// display memory and layout, the generator, the call counts), taken in a
+// frame hook, for a replay that goes back to that frame: restored in a later
+// frame hook, the loop goes on as it went on from there. The hooks, the root
+// folder and the files in it are not part of it.
+struct PlatformState;
+std::shared_ptr<const PlatformState> SavePlatformState();
+void RestorePlatformState(const PlatformState& state);
 
 }  // namespace host

@@ -2,6 +2,8 @@
 // backend. Each backend folder implements these once.
 #pragma once
 
+#include <memory>
+
 #include "platform.h"
 
 namespace backend {
@@ -41,5 +43,11 @@ LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HWND MainWindow();
 // The window most recently given to SetForegroundWindow, as given, or null.
 HWND LastForeground();
+
+// The classes, windows, queue and frame report between two frames, for a
+// replay that goes back to an earlier frame; the hooks are not part of it.
+struct MessageState;
+std::shared_ptr<const MessageState> SaveMessages();
+void RestoreMessages(const MessageState& state);
 
 }  // namespace common

@@ -13,4 +13,7 @@ int rand() {
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
 void ResetRand() { state = 1; }
+// For a replay that goes back to an earlier frame.
+uint32_t RandState() { return state; }
+void SetRandState(uint32_t value) { state = value; }
 }  // namespace ce

@@ -9,6 +9,8 @@
 
 namespace ce {
 void ResetRand();
+uint32_t RandState();
+void SetRandState(uint32_t value);
 }
 
 namespace {
@@ -99,6 +101,39 @@ DWORD Tick() { return ticks; }
 GxCounts GxCallCounts() { return counts; }
 void SetDisplayAvailable(bool available) { displayAvailable = available; }
 HWND LastForegroundRequest() { return common::LastForeground(); }
+
+struct PlatformState {
+    std::shared_ptr<const common::MessageState> messages;
+    uint32_t rand;
+    DWORD ticks;
+    int xPitch, yPitch, bpp;
+    std::vector<unsigned char> memory;
+    size_t originOffset;
+    bool displayOpen, displayAvailable, suspended, written;
+    GxCounts counts;
+};
+
+std::shared_ptr<const PlatformState> SavePlatformState() {
+    return std::make_shared<const PlatformState>(PlatformState{common::SaveMessages(), ce::RandState(), ticks, xPitch,
+                                                               yPitch, bpp, memory, originOffset, displayOpen,
+                                                               displayAvailable, suspended, written, counts});
+}
+
+void RestorePlatformState(const PlatformState& s) {
+    common::RestoreMessages(*s.messages);
+    ce::SetRandState(s.rand);
+    ticks = s.ticks;
+    xPitch = s.xPitch;
+    yPitch = s.yPitch;
+    bpp = s.bpp;
+    memory = s.memory;
+    originOffset = s.originOffset;
+    displayOpen = s.displayOpen;
+    displayAvailable = s.displayAvailable;
+    suspended = s.suspended;
+    written = s.written;
+    counts = s.counts;
+}
 
 }  // namespace host
 

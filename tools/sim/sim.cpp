@@ -33,11 +33,7 @@ void QueueUntilFrames() {
             run.framesLeft = c.frames;
             return;
         }
-        // Button A sends the device's own code, whether or not the game copied
-        // the key list: on the excluded device that code is simply not known.
-        WPARAM wParam = c.buttonA ? static_cast<WPARAM>(static_cast<uint16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA))
-                                  : c.wParam;
-        host::PostMessage(c.message, wParam, c.lParam);
+        PostScriptMessage(c);
     }
     if (!run.done) {
         run.done = true;
@@ -93,6 +89,13 @@ void OnFrame(DWORD tick) {
 }
 
 }  // namespace
+
+void PostScriptMessage(const ScriptCommand& c) {
+    // Button A sends the device's own code, whether or not the game copied
+    // the key list: on the excluded device that code is simply not known.
+    WPARAM wParam = c.buttonA ? static_cast<WPARAM>(static_cast<uint16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA)) : c.wParam;
+    host::PostMessage(c.message, wParam, c.lParam);
+}
 
 // The trace reads the headless display through its pitches.
 uint16_t TraceDisplayPixel(int x, int y) { return host::DisplayPixel(x, y); }

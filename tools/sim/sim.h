@@ -33,5 +33,8 @@ struct SimResult {
 int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
                   std::ostream* events = nullptr, SimResult* result = nullptr);
 
+// Queues a script's message command as the simulator does between frames.
+void PostScriptMessage(const ScriptCommand& command);
+
 // Writes 240 x 320 RGB565 pixels as an 8-bit RGB PNG; false with a reason in error.
 bool WritePng(const std::string& path, const uint16_t* pixels, std::string* error);

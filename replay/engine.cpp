@@ -1,0 +1,316 @@
+// Replays.
+//
+// The desktop program links the desktop backend and the simulator the
+// headless one; they define the same platform functions, so no program has
+// both. A replay must draw what the simulator draws, and what makes a script
+// replay exactly is the headless clock (1 ms for every empty poll). So the
+// replay runs the game on the headless backend, as brickplay-sim does, and
+// the viewers (brickplay-replay, which brickplay --replay starts, and the
+// page's replay module) show the headless display memory and read the
+// variable index after each frame, for their bar and their sounds. The
+// viewer is called from the frame hook, inside the game's own loop, so it
+// may wait, pace and draw there; the game never knows.
+//
+// Seeking: playing a 10-minute game on Hard (75,000 frames) again from the
+// start takes over half a second, so the engine keeps snapshots as it goes,
+// at frame 1 and every SnapshotInterval() frames: the game's variables (but
+// the three image surfaces, which only the start-up writes), the stand-in's
+// state and the progress file in the replay's root. A seek restores the
+// latest snapshot at or before the frame asked for and runs on to that frame
+// without showing the ones between. A snapshot is taken and restored at the
+// same point of the frame hook, so the loop goes on from it exactly as it
+// went on the first time. The interval grows with the recording so that at
+// most maxSnapshots (each about 310 KB) are kept.
+#include "engine.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "common/pacing.h"
+#include "flow/game.h"
+#include "flow/variables.h"
+#include "host.h"
+#include "tools/sim/sim.h"
+
+namespace replay {
+namespace {
+
+constexpr size_t maxSnapshots = 64;
+constexpr uint64_t leastInterval = 1000;
+
+// Where the replay is in the recording; part of every snapshot.
+struct Cursor {
+    size_t next = 0;          // next command to queue
+    uint64_t framesLeft = 0;  // frames of the current "frames N" still to run
+    uint64_t frame = 0;       // frames finished
+    bool started = false;     // the first commands are queued
+    bool exhausted = false;   // no command is left: this frame is the last
+    int lastState = 0;        // gameState after the frame before
+    DWORD tick = 0;           // the clock the last frame's FrameTick read
+};
+
+// The game's variables, but for the image surfaces: where each lies.
+struct Block {
+    void* at;
+    size_t size;
+};
+
+std::vector<Block> Blocks() {
+    std::vector<Block> blocks;
+#define GAME_VAR(T, N, V, K) blocks.push_back({&N, sizeof N});
+#define GAME_ARRAY(T, N, C, K) blocks.push_back({N, sizeof N});
+#define GAME_CONST(T, N, V)
+#include "shell/variables.inc"
+#include "graphics/variables.inc"
+#include "flow/variables.inc"
+#undef GAME_VAR
+#undef GAME_ARRAY
+#undef GAME_CONST
+    blocks.push_back({&game.active, sizeof game.active});
+    blocks.push_back({&game.quit, sizeof game.quit});
+    // Written once by the start-up and only read afterwards.
+    std::erase_if(blocks, [](const Block& b) {
+        return b.at == BackgroundSurface || b.at == SpriteSheet || b.at == PanelSheet;
+    });
+    return blocks;
+}
+
+struct Snapshot {
+    Cursor cursor;
+    std::vector<unsigned char> variables;
+    std::shared_ptr<const host::PlatformState> platform;
+    bool fileExists = false;
+    std::string fileBytes;
+};
+
+struct Engine {
+    const Recording* recording = nullptr;
+    const Viewer* viewer = nullptr;
+    std::string file;  // the progress file in the replay's root
+    std::vector<Block> blocks;
+    uint64_t interval = leastInterval;
+    std::vector<Snapshot> snapshots;  // by frame
+    std::vector<uint32_t> times;      // start of frame n at the game's pace; [0] unused
+    Cursor cursor;
+    sound::Listener listener;
+    std::optional<uint64_t> target;  // a seek on its way
+    bool nextStage = false;          // running on to the next stage's start
+    bool landed = false;
+    bool restart = false;  // the seek needs the game started again
+    bool stopped = false;
+};
+Engine* engine = nullptr;
+
+bool ReadFile(const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    *bytes = s.str();
+    return true;
+}
+
+void PutFile(const std::string& path, bool exists, const std::string& bytes) {
+    if (!exists) {
+        unlink(path.c_str());
+        return;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Take() {
+    Snapshot s;
+    s.cursor = engine->cursor;
+    for (const Block& b : engine->blocks) {
+        auto* p = static_cast<const unsigned char*>(b.at);
+        s.variables.insert(s.variables.end(), p, p + b.size);
+    }
+    s.platform = host::SavePlatformState();
+    s.fileExists = ReadFile(engine->file, &s.fileBytes);
+    engine->snapshots.push_back(std::move(s));
+}
+
+void Restore(const Snapshot& s) {
+    const unsigned char* p = s.variables.data();
+    for (const Block& b : engine->blocks) {
+        std::memcpy(b.at, p, b.size);
+        p += b.size;
+    }
+    host::RestorePlatformState(*s.platform);
+    PutFile(engine->file, s.fileExists, s.fileBytes);
+    engine->cursor = s.cursor;
+    engine->listener.Start();
+}
+
+// Queues commands up to the next "frames N"; with none left the frame just
+// run is the recording's last.
+void QueueUntilFrames() {
+    const auto& script = engine->recording->script;
+    Cursor& c = engine->cursor;
+    while (c.next < script.size()) {
+        const ScriptCommand& command = script[c.next++];
+        if (command.kind == ScriptCommand::Frames) {
+            c.framesLeft = command.frames;
+            return;
+        }
+        PostScriptMessage(command);
+    }
+    c.exhausted = true;
+}
+
+void OnPoll() {
+    if (engine->cursor.started) return;
+    engine->cursor.started = true;
+    QueueUntilFrames();
+}
+
+const Snapshot* LatestAtOrBefore(uint64_t frame) {
+    const Snapshot* best = nullptr;
+    for (const Snapshot& s : engine->snapshots)
+        if (s.cursor.frame <= frame) best = &s;
+    return best;
+}
+
+Frame Describe(bool ended) {
+    Engine& e = *engine;
+    Frame f;
+    f.number = e.cursor.frame;
+    f.total = e.recording->frames;
+    f.ms = e.times[f.number];
+    f.gapMs = pacing::FrameGap(frameInterval, true);
+    f.tick = e.cursor.tick;
+    f.ended = ended;
+    f.landed = e.landed;
+    return f;
+}
+
+// After a frame: run on towards a seek, or ask the viewer.
+void Decide(const sound::Heard& heard) {
+    Engine& e = *engine;
+    for (;;) {
+        if (e.target) {
+            uint64_t t = *e.target;
+            const Snapshot* s = LatestAtOrBefore(t);
+            if (s && (t < e.cursor.frame || s->cursor.frame > e.cursor.frame)) {
+                // The last frame of a game that ended itself runs inside the
+                // display's closing: the game is started again instead.
+                if (game.quit == 1) {
+                    e.restart = true;
+                    return;
+                }
+                Restore(*s);
+            }
+            if (e.cursor.frame < t && !e.cursor.exhausted) return;
+            e.target.reset();
+            e.landed = true;
+        }
+        if (e.nextStage) {
+            bool start = IsSetupState(gameState) && !IsSetupState(e.cursor.lastState);
+            if (!start && !e.cursor.exhausted) return;
+            e.nextStage = false;
+            e.landed = true;
+        }
+        Frame f = Describe(e.cursor.exhausted);
+        f.heard = e.landed ? sound::Heard{} : heard;
+        e.landed = false;
+        Request r = (*e.viewer)(f);
+        if (r.kind == Request::Next && !e.cursor.exhausted) return;
+        if (r.kind == Request::NextStage && !e.cursor.exhausted) {
+            e.nextStage = true;
+            return;
+        }
+        if (r.kind == Request::Seek) {
+            e.target = std::clamp<uint64_t>(r.frame, 1, e.recording->frames);
+            continue;
+        }
+        if (r.kind == Request::NextStage) continue;  // nothing after the end: ask again
+        e.stopped = true;
+        host::RequestQuit(0);
+        return;
+    }
+}
+
+void OnFrame(DWORD tick) {
+    Engine& e = *engine;
+    Cursor& c = e.cursor;
+    ++c.frame;
+    c.tick = tick;
+    if (c.framesLeft > 0 && --c.framesLeft == 0) QueueUntilFrames();
+    if (c.frame + 1 == e.times.size())
+        e.times.push_back(e.times[c.frame] + pacing::FrameGap(frameInterval, true));
+    sound::Heard heard = e.listener.AfterFrame();
+    bool due = c.frame == 1 || c.frame % e.interval == 0;
+    if (due && game.quit != 1 && (e.snapshots.empty() || e.snapshots.back().cursor.frame < c.frame)) Take();
+    if (!e.stopped) Decide(heard);
+    e.cursor.lastState = gameState;
+}
+
+}  // namespace
+
+int Play(const Recording& recording, const std::string& root, const Viewer& viewer) {
+    Engine e;
+    engine = &e;
+    e.recording = &recording;
+    e.viewer = &viewer;
+    e.file = root + "/dazED.dat";
+    e.blocks = Blocks();
+    e.interval = std::max<uint64_t>(leastInterval, (recording.frames + maxSnapshots - 2) / (maxSnapshots - 1));
+    e.times = {0, 0};
+    int code = 0;
+    for (;;) {
+        host::Reset();
+        ResetGameVariables();
+        host::SetRootFolder(root);
+        PutFile(e.file, recording.progressExists, recording.progressBytes);
+        e.cursor = Cursor{};
+        e.restart = false;
+        e.listener.Start();
+        host::SetPollHook(OnPoll);
+        host::SetFrameHook(OnFrame);
+        code = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
+        host::SetPollHook(nullptr);
+        host::SetFrameHook(nullptr);
+        if (e.restart) continue;
+        if (e.stopped || e.cursor.frame == 0) break;
+        // The game ended itself (its exit button, a close) at this frame.
+        e.cursor.exhausted = true;
+        Request r = viewer(Describe(true));
+        if (r.kind != Request::Seek) break;
+        e.target = std::clamp<uint64_t>(r.frame, 1, e.cursor.frame);
+    }
+    engine = nullptr;
+    return code;
+}
+
+void Picture(uint16_t* pixels) {
+    bool written = host::DisplayWritten();
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) pixels[y * 240 + x] = written ? host::DisplayPixel(x, y) : 0;
+}
+
+uint64_t FrameAfter(uint64_t frame, int64_t deltaMs) {
+    const std::vector<uint32_t>& t = engine->times;
+    uint64_t known = t.size() - 2;  // frames whose start and pace are known
+    frame = std::clamp<uint64_t>(frame, 1, known);
+    int64_t want = std::max<int64_t>(0, static_cast<int64_t>(t[frame]) + deltaMs);
+    if (want <= static_cast<int64_t>(t[known])) {
+        // The last frame that starts at or before that time.
+        auto it = std::upper_bound(t.begin() + 1, t.begin() + static_cast<int64_t>(known) + 1, static_cast<uint32_t>(want));
+        return static_cast<uint64_t>(it - t.begin()) - 1;
+    }
+    uint32_t gap = std::max<uint32_t>(1, t[known + 1] - t[known]);
+    return known + static_cast<uint64_t>(want - t[known]) / gap;
+}
+
+uint64_t SnapshotInterval() { return engine ? engine->interval : 0; }
+size_t SnapshotCount() { return engine ? engine->snapshots.size() : 0; }
+
+}  // namespace replay

@@ -1,0 +1,170 @@
+// The replay engine: seeks, steps and stage jumps land on the simulator's
+// own frames, the replay's root gets the recording's progress file back on
+// every seek, and bad recordings are refused with one line naming the line.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "replay/engine.h"
+#include "support.h"
+#include "trace/trace.h"
+
+namespace {
+
+replay::Recording Parse(const std::string& text, const std::string& name = "r.sim") {
+    replay::Recording r;
+    std::string error;
+    EXPECT_TRUE(replay::ParseRecording(text, name, &r, &error)) << error;
+    return r;
+}
+
+struct Shown {
+    replay::Frame frame;
+    std::string trace;
+};
+
+// Plays the recording, answering the viewer's calls with the requests in
+// turn (Stop once they run out), and keeps what each call was shown.
+std::vector<Shown> Drive(const replay::Recording& r, const std::string& root, std::vector<replay::Request> requests) {
+    std::vector<Shown> shown;
+    size_t next = 0;
+    replay::Play(r, root, [&](const replay::Frame& f) {
+        shown.push_back({f, TraceLine(static_cast<uint32_t>(f.number), f.tick, true)});
+        if (next == requests.size()) return replay::Request{replay::Request::Stop};
+        return requests[next++];
+    });
+    return shown;
+}
+
+replay::Request Seek(uint64_t frame) { return {replay::Request::Seek, frame}; }
+const replay::Request next{replay::Request::Next};
+const replay::Request nextStage{replay::Request::NextStage};
+
+}  // namespace
+
+TEST(Replay, SeeksStepsAndStageJumpsLandOnTheSimulatorsFrames) {
+    std::string text = ScriptText("play_full_game.sim");
+    SimRun sim = RunScriptText(text, "play_full_game.sim");
+    replay::Recording r = Parse(text);
+    ASSERT_EQ(r.frames, sim.frames.size());
+    uint64_t last = r.frames;
+    // The first stage start after frame 3000, from the simulator's trace.
+    uint64_t stage = 0;
+    for (uint64_t n = 3001; n <= last && !stage; ++n) {
+        int now = std::stoi(TraceValue(sim.frames[n - 1], "gameState"));
+        int before = std::stoi(TraceValue(sim.frames[n - 2], "gameState"));
+        if (now > 50 && now <= 60 && !(before > 50 && before <= 60)) stage = n;
+    }
+    ASSERT_NE(stage, 0u);
+    // Forward past snapshots not yet taken, back between two, one step, the
+    // end, the very start, a snapshot's own frame, past the end, then a stage jump.
+    std::vector<replay::Request> requests = {Seek(5000), Seek(1200), next, Seek(last), Seek(1), Seek(2000),
+                                             Seek(last + 500), Seek(3000), nextStage, Seek(2999), next};
+    std::vector<uint64_t> expected = {1, 5000, 1200, 1201, last, 1, 2000, last, 3000, stage, 2999, 3000};
+    std::vector<Shown> shown = Drive(r, TempFolder(), requests);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        EXPECT_EQ(shown[i].frame.number, expected[i]);
+        EXPECT_EQ(shown[i].frame.ended, expected[i] == last);
+        EXPECT_EQ(shown[i].frame.landed, i > 0 && requests[i - 1].kind != replay::Request::Next);
+        EXPECT_EQ(shown[i].trace, sim.frames[shown[i].frame.number - 1]);
+    }
+}
+
+TEST(Replay, TheProgressFileComesBackWithASeekAndThePictureIsTheDisplays) {
+    // The quit dialog's countdown saves stage 1 over the stored stage 7; the
+    // title reads the file on every frame, so a seek back across the save
+    // must find stage 7 in the root again.
+    std::string bytes = Utf16("57 0");
+    std::string header = "# progress file at start: 35 00 37 00 20 00 30 00\n";
+    std::string text = header + ScriptText("flow_quit_countdown.sim");
+    SimOptions options;
+    options.root = TempFolder();
+    WriteFileBytes(options.root + "/dazED.dat", bytes);
+    SimRun sim = RunScriptText(text, "q.sim", options);
+    replay::Recording r = Parse(text);
+    EXPECT_TRUE(r.progressExists);
+    EXPECT_EQ(r.progressBytes, bytes);
+    std::string root = TempFolder();
+    std::vector<uint16_t> picture(240 * 320);
+    std::vector<Shown> shown;
+    std::vector<replay::Request> requests = {Seek(r.frames), Seek(2), Seek(r.frames - 3)};
+    size_t next = 0;
+    replay::Play(r, root, [&](const replay::Frame& f) {
+        shown.push_back({f, TraceLine(static_cast<uint32_t>(f.number), f.tick, true)});
+        replay::Picture(picture.data());
+        EXPECT_EQ(Fnv1a(reinterpret_cast<const unsigned char*>(picture.data()), picture.size() * 2),
+                  Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer));
+        return next < requests.size() ? requests[next++] : replay::Request{replay::Request::Stop};
+    });
+    ASSERT_EQ(shown.size(), 4u);
+    for (const Shown& s : shown) EXPECT_EQ(s.trace, sim.frames[s.frame.number - 1]);
+    EXPECT_EQ(TraceValue(shown[2].trace, "savedStageCode"), "57");
+    EXPECT_EQ(TraceValue(shown[1].trace, "savedStageCode"), TraceValue(sim.frames.back(), "savedStageCode"));
+    EXPECT_NE(ReadFileBytes(root + "/dazED.dat"), bytes);  // the save happened in the replay's own root
+}
+
+TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
+    // Boot and title run at Easy's pace (26 ms), so 5 s back from a frame
+    // is the last frame that starts at least 5,000 ms before it.
+    replay::Recording r = Parse("frames 600\ntap 89 243\nframes 5\n");  // the title's exit ends the game
+    std::vector<replay::Frame> frames;
+    uint64_t back = 0, ahead = 0, afterEnd = 0;
+    int calls = 0;
+    replay::Play(r, TempFolder(), [&](const replay::Frame& f) {
+        ++calls;
+        if (calls <= 400) {
+            frames.push_back(f);
+            if (calls == 400) return Seek(back = replay::FrameAfter(400, -5000));
+            return next;
+        }
+        if (calls == 401) return Seek(ahead = replay::FrameAfter(f.number, 5000));
+        if (f.ended && !afterEnd) return Seek(afterEnd = f.number - 10);
+        return replay::Request{f.ended ? replay::Request::Stop : replay::Request::Next};
+    });
+    ASSERT_EQ(frames.size(), 400u);
+    ASSERT_GT(back, 1u);
+    EXPECT_LE(frames[back - 1].ms + 5000, frames[399].ms);
+    EXPECT_GT(frames[back].ms + 5000, frames[399].ms);
+    EXPECT_EQ(ahead, back + 5000 / frames[399].gapMs);
+    // The exit button ends the game in the frame that sees the tap, before
+    // the recording's last frame; a seek from there starts the game again.
+    EXPECT_EQ(afterEnd + 10, 601u);
+}
+
+TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
+    struct Case {
+        std::string text, error;
+    } cases[] = {
+        {"frames 2\ntap 1\n", "r.sim:2: expected 'tap X Y' with X and Y integers from -32768 to 65535"},
+        {"frames 2\ntap 10 20\nfram", "r.sim:3: the recording is cut short in the middle of this line (truncated)"},
+        {"# progress file at start: 35 0\nframes 1\n",
+         "r.sim:1: the progress file's bytes must be 'none' or up to 200 pairs of hex digits"},
+        {"# progress file at start: none 35\nframes 1\n",
+         "r.sim:1: the progress file's bytes must be 'none' or up to 200 pairs of hex digits"},
+        {"frames 600000\nframes 400000\nframes 1\n", "r.sim:3: the recording runs more than the 1000000 frames a replay takes"},
+        {"# nothing but a comment\ntap 3 4\n", "r.sim: the recording runs no frames"},
+        {std::string(replay::maxRecordingBytes + 1, '#'), "r.sim: the recording is 8388609 bytes, more than the 8388608 a replay takes"},
+    };
+    for (const Case& c : cases) {
+        replay::Recording r;
+        std::string error;
+        EXPECT_FALSE(replay::ParseRecording(c.text, "r.sim", &r, &error)) << c.text.substr(0, 40);
+        EXPECT_EQ(error, c.error);
+    }
+    // A file too large is refused before it is read, a folder is named as one.
+    std::string folder = TempFolder();
+    std::string big = folder + "/big.sim";
+    WriteFileBytes(big, std::string(replay::maxRecordingBytes + 1, '\n'));
+    replay::Recording r;
+    std::string error;
+    EXPECT_FALSE(replay::ReadRecording(big, &r, &error));
+    EXPECT_EQ(error, big + ": the recording is 8388609 bytes, more than the 8388608 a replay takes");
+    EXPECT_FALSE(replay::ReadRecording(folder, &r, &error));
+    EXPECT_EQ(error, folder + ": is a folder");
+    WriteFileBytes(big, "# progress file at start: none\nframes 3\n");
+    EXPECT_TRUE(replay::ReadRecording(big, &r, &error)) << error;
+    EXPECT_FALSE(r.progressExists);
+    EXPECT_EQ(r.frames, 3u);
+}
