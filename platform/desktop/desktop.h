@@ -21,6 +21,7 @@ struct Options {
     bool deviceSpeed = true;  // frames at least 8 ms apart (hostcore/pacing.h)
     bool autopause = true;    // losing the focus pauses the game
     bool mute = false;   // start without sound (M switches)
+    std::string replay;  // a recording to watch instead of playing (replay.cpp)
 };
 const Options& CurrentOptions();
 
@@ -110,6 +111,10 @@ struct SoundLatency {
     double totalMs = 0.0, maxMs = 0.0;
 };
 SoundLatency MeasuredSoundLatency();
+
+// ---- replay.cpp: --replay FILE starts the replay viewer in this program's
+// place; returns only when it cannot be started (the exit code).
+int StartReplay(const Options& options);
 
 // ---- record.cpp: --record FILE through the core's recorder
 void StartRecording();

@@ -23,6 +23,7 @@ std::string failure;
 const char* const usage =
     "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
     "                 [--device-speed on|off] [--no-autopause] [--mute] [--version] [--help]\n"
+    "       brickplay --replay FILE [--scale N] [--fullscreen] [--mute]\n"
     "\n"
     "  --scale N             show the 240 x 320 screen N times as large, N from 1 to 9\n"
     "                        (default: the largest that fits the screen, at most 3;\n"
@@ -37,6 +38,9 @@ const char* const usage =
     "  --no-autopause        keep playing when the window loses the focus, as the handheld\n"
     "                        does (by default the game pauses until you resume it)\n"
     "  --mute                start without sound (M switches it on and off)\n"
+    "  --replay FILE         watch a recording (any brickplay-sim script): Space or P pauses,\n"
+    "                        . steps, 1 2 4 8 set the speed, Left and Right seek 5 s, Home\n"
+    "                        restarts, N goes to the next stage, Escape ends\n"
     "  --version             print the name and the version\n"
     "  --help                show this help\n"
     "\n"
@@ -98,6 +102,7 @@ bool Failed() { return !failure.empty(); }
 int main(int argc, char** argv) {
     using desktop::Bad;
     desktop::Options& o = desktop::options;
+    std::string gameOption;  // an option that only playing takes
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i], value;
         bool hasValue = false;
@@ -129,23 +134,36 @@ int main(int argc, char** argv) {
         } else if (a == "--fullscreen") {
             if (hasValue) return Bad("--fullscreen takes no value");
             o.fullscreen = true;
+        } else if (a == "--replay") {
+            if (!take(&o.replay) || o.replay.empty()) return Bad("--replay needs a recording");
         } else if (a == "--root") {
             if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
+            gameOption = a;
         } else if (a == "--mute") {
             if (hasValue) return Bad("--mute takes no value");
             o.mute = true;
         } else if (a == "--record") {
             if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
+            gameOption = a;
         } else if (a == "--device-speed") {
             std::string v;
             if (!take(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
             o.deviceSpeed = v == "on";
+            gameOption = a;
         } else if (a == "--no-autopause") {
             if (hasValue) return Bad("--no-autopause takes no value");
             o.autopause = false;
+            gameOption = a;
         } else {
             return Bad("unknown option '" + std::string(argv[i]) + "'");
         }
+    }
+
+    if (!o.replay.empty()) {
+        // A replay never touches the player's progress file: it runs in a
+        // temporary root of its own.
+        if (!gameOption.empty()) return Bad("--replay takes only --scale, --fullscreen and --mute, not " + gameOption);
+        return desktop::StartReplay(o);
     }
 
     if (o.root.empty()) o.root = desktop::DefaultRoot();

@@ -74,6 +74,7 @@ dpkg-deb -x "$deb" "$tmp/x" || fail "dpkg-deb -x"
 sizes="16 24 32 48 64 128 192 256 512"
 {
   echo usr/games/brickplay
+  echo usr/games/brickplay-replay
   echo usr/games/brickplay-sim
   echo usr/share/applications/brickplay.desktop
   echo "usr/share/metainfo/$appid.metainfo.xml"

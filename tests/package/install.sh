@@ -21,6 +21,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/log" 2>&1 || fail "cmake --in
 sizes="16 24 32 48 64 128 192 256 512"
 {
   echo "$bindir/brickplay"
+  echo "$bindir/brickplay-replay"
   echo "$bindir/brickplay-sim"
   echo "$datadir/applications/brickplay.desktop"
   echo "$datadir/metainfo/$appid.metainfo.xml"
