@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""brickplay --replay under a real X server: the viewer's pictures at the
+frames that pause, step, seek and the stage jump land on are the simulator's
+display at exactly those frames, a faster speed runs the frames sooner, the
+last frame waits with END for a click, and the player's own progress file
+is not touched.
+
+usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --sim BRICKPLAY_SIM --xprobe XPROBE SCENARIO
+"""
+import os
+import subprocess
+import sys
+import time
+
+from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, picture, sim_trace, write_start_progress
+from xserver import TIMEOUT, check, run_scenario
+
+BAR = 12  # the viewer's bar under the picture, in display pixels
+START_BYTES = "# progress file at start: 35 00 37 00 20 00 30 00\n"  # stage 7 stored
+
+
+def shown(game):
+    """The hash of the picture above the viewer's bar, or None."""
+    wx, wy, ww, wh = game.geometry()
+    s = min(ww // 240, wh // (320 + BAR))
+    if s < 1:
+        return None
+    ox, oy = (ww - 240 * s) // 2, (wh - (320 + BAR) * s) // 2
+    return picture(game.x.screenshot(), (wx + ox, wy + oy, 240 * s, 320 * s))[0]
+
+
+def frame_after(frames, f, delta):
+    """The frame a seek by delta ms lands on, at the game's own pace
+    (a frame starts max(frameInterval + 1, 8) ms after the one before)."""
+    times = [0, 0]
+    for t in frames:
+        times.append(times[-1] + max(t["frameInterval"] + 1, 8))
+    want = max(0, times[f] + delta)
+    g = f
+    while g < len(frames) and times[g + 1] <= want:
+        g += 1
+    while g > 1 and times[g] > want:
+        g -= 1
+    return g
+
+
+def next_stage(frames, f):
+    setup = lambda s: 51 <= s <= 60
+    for g in range(f + 1, len(frames) + 1):
+        if setup(frames[g - 1]["gameState"]) and not setup(frames[g - 2]["gameState"]):
+            return g
+    return len(frames)
+
+
+def recording(a, tmp):
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "play_stage1_clear.sim")) as f:
+        text = START_BYTES + f.read()
+    path = os.path.join(tmp, "stage1.sim")
+    with open(path, "w") as f:
+        f.write(text)
+    root = os.path.join(tmp, "sim-root")
+    os.makedirs(root)
+    write_start_progress(text, root)
+    return path, sim_trace(a.sim, text, root)
+
+
+def player_file(env):
+    folder = os.path.join(env["XDG_DATA_HOME"], "brickplay")
+    os.makedirs(folder)
+    path = os.path.join(folder, "dazED.dat")
+    with open(path, "wb") as f:
+        f.write("53 9".encode("utf-16-le"))
+    os.utime(path, (1000000000, 1000000000))
+    return path
+
+
+def check_untouched(path):
+    with open(path, "rb") as f:
+        check(f.read() == "53 9".encode("utf-16-le"), "the player's progress file changed")
+    check(os.stat(path).st_mtime == 1000000000, "the player's progress file was written")
+    check(os.listdir(os.path.dirname(path)) == ["dazED.dat"], "files beside the player's progress file")
+
+
+def scenario_controls(a, x, tmp, env):
+    path, frames = recording(a, tmp)
+    mine = player_file(env)
+    env["TMPDIR"] = os.path.join(tmp, "tmp")
+    os.makedirs(env["TMPDIR"])
+    game = Game(x, a.game, ["--replay", path, "--scale", "1", "--mute"], env, "viewer")
+
+    def lands(what, f, key):
+        if key:
+            x.tool("xdotool", "key", "--window", game.wid, key)
+        want = frames[f - 1]["display"]
+        game.wait_for("%s: frame %d" % (what, f), lambda: shown(game) == want)
+        return f
+
+    x.tool("xdotool", "key", "--window", game.wid, "space")
+    f = lands("Home while paused", 1, "Home")
+    f = lands("5 s on", frame_after(frames, f, 5000), "Right")
+    check(frames[f - 1]["gameState"] == 50, "5 s on is not in play (frame %d)" % f)
+    f = lands("a step", f + 1, "period")
+    f = lands("another step", f + 1, "period")
+    f = lands("5 s on again", frame_after(frames, f, 5000), "Right")
+    f = lands("5 s back", frame_after(frames, f, -5000), "Left")
+    f = lands("the next stage", next_stage(frames, f), "n")
+    f = lands("back to the start", 1, "Home")
+    f = lands("5 s on from the start", frame_after(frames, f, 5000), "Right")
+
+    # Speed: at 8 the play's frames (26 ms apart) come at about 300 a second.
+    play = {frames[g - 1]["display"]: g for g in range(1, len(frames) + 1) if frames[g - 1]["gameState"] == 50}
+    x.tool("xdotool", "key", "--window", game.wid, "8")
+    began = time.monotonic()
+    x.tool("xdotool", "key", "--window", game.wid, "space")
+    time.sleep(1.0)
+    x.tool("xdotool", "key", "--window", game.wid, "space")
+    elapsed = time.monotonic() - began
+    h = game.wait_for("a play frame after running at speed 8", lambda: shown(game) in play and shown(game))
+    ran = play[h] - f
+    check(ran > 1.5 * elapsed * 1000 / 26, "at speed 8, %d frames ran in %.2f s" % (ran, elapsed))
+
+    x.tool("xdotool", "key", "--window", game.wid, "Escape")
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "Escape gave %d: %s" % (rc, err))
+    check_untouched(mine)
+    check(os.listdir(env["TMPDIR"]) == [], "the replay left %s behind" % os.listdir(env["TMPDIR"]))
+
+
+def scenario_end(a, x, tmp, env):
+    """The last frame stays with END until a click; bad recordings are one line."""
+    path, frames = recording(a, tmp)
+    mine = player_file(env)
+    game = Game(x, a.viewer, ["--scale", "2", "--mute", "--frame", str(len(frames) - 20), path], env, "viewer")
+    x.tool("xdotool", "key", "--window", game.wid, "space")
+    game.wait_for("the last frame", lambda: shown(game) == frames[-1]["display"])
+    time.sleep(0.3)
+    check(game.proc.poll() is None, "the viewer did not wait at the end")
+    wx, wy, ww, wh = game.geometry()
+    x.tool("xdotool", "mousemove", str(wx + ww // 2), str(wy + wh // 2))
+    x.tool("xdotool", "click", "1")
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "a click at the end gave %d: %s" % (rc, err))
+    check_untouched(mine)
+
+    bad = [
+        ("cut.sim", "frames 3\ntap 10 20\nfram", "cut.sim:3: the recording is cut short in the middle of this line (truncated)"),
+        ("word.sim", "frames 3\njump 1\n", "word.sim:2: unknown command 'jump'"),
+        ("bytes.sim", "# progress file at start: 3\nframes 1\n", "bytes.sim:1: the progress file's bytes must be"),
+    ]
+    for name, text, said in bad:
+        p = os.path.join(tmp, name)
+        with open(p, "w") as f:
+            f.write(text)
+        r = subprocess.run([a.game, "--replay", p], env=x.env(env), capture_output=True, text=True, timeout=TIMEOUT)
+        lines = r.stderr.splitlines()
+        check(r.returncode == 2 and len(lines) == 1 and (p + ":").join(said.split(name + ":")) in lines[0],
+              "%s: exit %d, stderr %r" % (name, r.returncode, r.stderr))
+
+
+SCENARIOS = {"controls": scenario_controls, "end": scenario_end}
+
+
+def main():
+    return run_scenario("brickplay-xr-", SCENARIOS, ("game", "viewer", "sim", "xprobe"), STARTED, SCREEN_W, SCREEN_H)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
