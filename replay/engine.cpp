@@ -33,7 +33,7 @@
 #include <sstream>
 #include <vector>
 
-#include "common/pacing.h"
+#include "hostcore/pacing.h"
 #include "flow/game.h"
 #include "flow/variables.h"
 #include "host.h"
@@ -64,8 +64,8 @@ struct Block {
 
 std::vector<Block> Blocks() {
     std::vector<Block> blocks;
-#define GAME_VAR(T, N, V, K) blocks.push_back({&N, sizeof N});
-#define GAME_ARRAY(T, N, C, K) blocks.push_back({N, sizeof N});
+#define GAME_VAR(T, N, V) blocks.push_back({&N, sizeof N});
+#define GAME_ARRAY(T, N, C) blocks.push_back({N, sizeof N});
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
 #include "graphics/variables.inc"

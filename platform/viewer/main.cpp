@@ -22,7 +22,8 @@ namespace {
 
 const char* const usage =
     "usage: brickplay-replay [--scale N] [--fullscreen] [--mute] [--frame N] FILE\n"
-    "Plays a recording (a brickplay-sim script, such as brickplay --record writes) in a window.\n"
+    "       brickplay-replay --help | --version\n"
+    "Plays a recording (any brickplay-sim script, such as a recorded session) in a window.\n"
     "  Space, P: pause or resume   . : one frame on while paused   1 2 4 8: speed\n"
     "  Left, Right: 5 s back or on   Home: the start   N: the next stage's start\n"
     "  M: sound off or on   Escape: end   gamepad: Start pauses, the shoulders change the speed\n"
@@ -244,6 +245,9 @@ int main(int argc, char** argv) {
         std::string v;
         if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
+            return 0;
+        } else if (a == "--version" && !hasValue) {
+            std::printf("brickplay-replay %s\n", BRICKPLAY_VERSION);
             return 0;
         } else if (a == "--scale") {
             if (!take(&v) || v.size() != 1 || v[0] < '1' || v[0] > '9') return Bad("--scale needs a whole number from 1 to 9");

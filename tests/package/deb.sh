@@ -80,6 +80,7 @@ sizes="16 24 32 48 64 128 192 256 512"
   echo "usr/share/metainfo/$appid.metainfo.xml"
   for n in $sizes; do echo "usr/share/icons/hicolor/${n}x$n/apps/brickplay.png"; done
   echo usr/share/man/man6/brickplay.6.gz
+  echo usr/share/man/man6/brickplay-replay.6.gz
   echo usr/share/man/man6/brickplay-sim.6.gz
   echo usr/share/doc/brickplay/copyright
   echo usr/share/doc/brickplay/changelog.gz

@@ -27,6 +27,7 @@ sizes="16 24 32 48 64 128 192 256 512"
   echo "$datadir/metainfo/$appid.metainfo.xml"
   for n in $sizes; do echo "$datadir/icons/hicolor/${n}x$n/apps/brickplay.png"; done
   echo "$mandir/man6/brickplay.6.gz"
+  echo "$mandir/man6/brickplay-replay.6.gz"
   echo "$mandir/man6/brickplay-sim.6.gz"
   echo "$datadir/doc/brickplay/copyright"
   echo "$datadir/doc/brickplay/changelog.gz"
@@ -65,7 +66,7 @@ done
 
 # Man pages: no warnings from man (as lintian runs it), the sections a
 # player looks for, this version, and every option of --help.
-for prog in brickplay brickplay-sim; do
+for prog in brickplay brickplay-sim brickplay-replay; do
   page="$prefix/$mandir/man6/$prog.6.gz"
   LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" >/dev/null 2>"$tmp/out"
   [ ! -s "$tmp/out" ] || fail "$prog.6: $(cat "$tmp/out")"
