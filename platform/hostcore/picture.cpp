@@ -1,0 +1,73 @@
+#include "picture.h"
+
+#include <cstring>
+
+#include "screen.h"
+
+namespace hostcore {
+namespace {
+
+constexpr int glyphRows = 7;
+struct Glyph {
+    char letter;
+    uint8_t rows[glyphRows];  // five columns, the highest bit on the left
+};
+// The letters of the pause notice, the host's drawing (not the game's art).
+constexpr Glyph glyphs[] = {
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
+};
+
+constexpr uint32_t white = 0xFFFFFF, black = 0;
+
+void Fill(uint32_t* out, int x, int y, int w, int h, uint32_t colour) {
+    for (int row = y < 0 ? 0 : y; row < y + h && row < screen::height; ++row)
+        for (int col = x < 0 ? 0 : x; col < x + w && col < screen::width; ++col) out[row * screen::width + col] = colour;
+}
+
+// A line of text centred on display row top, each font pixel unit display pixels square.
+void Text(uint32_t* out, const char* text, int top, int unit) {
+    int n = static_cast<int>(std::strlen(text));
+    int left = (screen::width - (n * 6 - 1) * unit) / 2;
+    for (int i = 0; i < n; ++i)
+        for (const Glyph& g : glyphs) {
+            if (g.letter != text[i]) continue;
+            for (int row = 0; row < glyphRows; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (g.rows[row] & (0x10 >> col)) Fill(out, left + (i * 6 + col) * unit, top + row * unit, unit, unit, white);
+        }
+}
+
+}  // namespace
+
+void ComposePicture(const uint16_t* frame, const Overlay& overlay, uint32_t* out) {
+    for (int i = 0; i < screen::width * screen::height; ++i) {
+        // Each channel widened to 8 bits by repeating its high bits.
+        uint32_t p = frame[i], r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+        r = (r << 3) | (r >> 2);
+        g = (g << 2) | (g >> 4);
+        b = (b << 3) | (b >> 2);
+        // Paused: the last picture dimmed to 95/255, as black at alpha 160 over it.
+        if (overlay.paused) r = r * 95 / 255, g = g * 95 / 255, b = b * 95 / 255;
+        out[i] = r << 16 | g << 8 | b;
+    }
+    if (overlay.paused) {
+        Text(out, overlay.pauseTitle, 132, 5);
+        Text(out, overlay.pauseHint, 180, 2);
+    }
+    if (overlay.cursor) {
+        // A small white cross edged in black.
+        int x = overlay.cursorX, y = overlay.cursorY;
+        Fill(out, x - 5, y - 1, 11, 3, black);
+        Fill(out, x - 1, y - 5, 3, 11, black);
+        Fill(out, x - 4, y, 9, 1, white);
+        Fill(out, x, y - 4, 1, 9, white);
+    }
+}
+
+}  // namespace hostcore

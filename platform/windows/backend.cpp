@@ -1,0 +1,214 @@
+// The Windows backend of the platform stand-in: the window's messages
+// become calls of the host core, the game's display memory becomes the
+// window's picture, and the idle wait sleeps in the message queue.
+#include <algorithm>
+#include <cstring>
+
+#include "../common/backend.h"
+#include "hostcore/picture.h"
+#include "hostcore/screen.h"
+#include "win32.h"
+#include "winhost.h"
+
+namespace {
+
+uint32_t picture[screen::width * screen::height];
+bool posted = false;
+
+// The mouse cursor hides over the picture once the mouse rests this long.
+constexpr hostcore::Micros cursorIdle = 1000000;
+hostcore::Micros lastMotion = 0;
+bool cursorHidden = false;
+// Gamepads are read this often, so the wait never sleeps longer.
+constexpr hostcore::Micros padPoll = 8000;
+win32::PadState pads;
+
+void Show() {
+    hostcore::ComposePicture(winhost::Frame(), hostcore::CurrentOverlay(), picture);
+    win32::ShowFrame(picture);
+}
+
+class WindowsHost : public hostcore::Host {
+public:
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) override {
+        hostcore::Host::Post(message, wParam, lParam);
+        posted = true;
+    }
+    void PauseChanged(bool) override { Show(); }
+    void OverlayChanged() override { Show(); }
+    void DoCommand(hostcore::Command command) override {
+        switch (command) {
+            case hostcore::Command::ToggleFullscreen: win32::ToggleFullscreen(); break;
+            case hostcore::Command::ToggleMute: winhost::ToggleMute(); break;
+        }
+    }
+};
+WindowsHost coreHost;
+
+// A Windows key in the core's numbering, which is the virtual-key codes'.
+int CoreKey(int vk) {
+    switch (vk) {
+        case hostcore::keys::up:
+        case hostcore::keys::down:
+        case hostcore::keys::left:
+        case hostcore::keys::right:
+        case hostcore::keys::space:
+        case hostcore::keys::enter:
+        case hostcore::keys::m:
+        case hostcore::keys::p:
+        case hostcore::keys::pause:
+        case hostcore::keys::f11:
+            return vk;
+        default:
+            return -1;
+    }
+}
+
+hostcore::Button CoreButton(int button) {
+    return button == 0 ? hostcore::Button::Left : button == 2 ? hostcore::Button::Right : hostcore::Button::Middle;
+}
+
+void Moved() {
+    lastMotion = winhost::Now();
+    if (cursorHidden) {
+        win32::ShowCursor(true);
+        cursorHidden = false;
+    }
+}
+
+void Handle(const win32::Event& e) {
+    hostcore::Micros now = winhost::Now();
+    int x = 0, y = 0;
+    switch (e.kind) {
+        case win32::Event::Key: {
+            int key = CoreKey(e.key);
+            if (key >= 0) hostcore::Key(key, e.down, e.repeat, e.mods, now);
+            break;
+        }
+        case win32::Event::MouseMove:
+            Moved();
+            win32::ClientToDisplay(e.x, e.y, &x, &y);
+            hostcore::PointerMove(x, y, now);
+            break;
+        case win32::Event::MouseDown:
+            Moved();
+            win32::ClientToDisplay(e.x, e.y, &x, &y);
+            hostcore::PointerDown(CoreButton(e.button), x, y, false, now);
+            break;
+        case win32::Event::MouseUp:
+            hostcore::PointerUp(CoreButton(e.button), now);
+            break;
+        case win32::Event::Focus:
+            hostcore::Focus(e.focused, now);
+            break;
+        case win32::Event::Close:
+            hostcore::CloseRequested();
+            break;
+    }
+}
+
+// The pads' buttons as edges, and the stick as it stands.
+void ReadPads() {
+    win32::PadState now = win32::ReadPads();
+    if (!now.connected) {
+        if (pads.connected) hostcore::PadsGone();
+        pads = now;
+        return;
+    }
+    hostcore::Micros t = winhost::Now();
+    auto edge = [&](bool was, bool is, hostcore::PadButton b) {
+        if (was != is) hostcore::Pad(b, is, t);
+    };
+    edge(pads.a, now.a, hostcore::PadButton::A);
+    edge(pads.b, now.b, hostcore::PadButton::B);
+    edge(pads.start, now.start, hostcore::PadButton::Start);
+    edge(pads.up, now.up, hostcore::PadButton::Up);
+    edge(pads.down, now.down, hostcore::PadButton::Down);
+    edge(pads.left, now.left, hostcore::PadButton::Left);
+    edge(pads.right, now.right, hostcore::PadButton::Right);
+    hostcore::PadStick(now.stickX, now.stickY);
+    pads = now;
+}
+
+void HideIdleCursor() {
+    if (!cursorHidden && win32::WindowOpen() && winhost::Now() - lastMotion >= cursorIdle) {
+        win32::ShowCursor(false);
+        cursorHidden = true;
+    }
+}
+
+}  // namespace
+
+namespace winhost {
+
+hostcore::Host& CoreHost() { return coreHost; }
+void Repaint() { Show(); }
+
+hostcore::Micros Now() {
+    static const int64_t start = win32::NowMicros();
+    return win32::NowMicros() - start;
+}
+
+}  // namespace winhost
+
+namespace backend {
+
+// Milliseconds since the program started, less the time spent paused.
+DWORD Ticks() { return hostcore::GameTick(winhost::Now()); }
+
+void PollEvents() {
+    if (win32::WindowOpen()) win32::PumpMessages();
+}
+
+// The loop found nothing to do: wait in the message queue until input has
+// been queued or the next frame may start (the core's pacing).
+void Idle() {
+    posted = false;
+    for (;;) {
+        ReadPads();
+        hostcore::Update(winhost::Now());
+        if (posted) return;
+        hostcore::Micros now = winhost::Now();
+        hostcore::Micros due = hostcore::UntilNextFrame(now);
+        if (due == 0) return;
+        hostcore::Micros wait = pads.connected || hostcore::Moving() ? padPoll : 100000;
+        if (!cursorHidden) wait = std::min(wait, std::max<hostcore::Micros>(lastMotion + cursorIdle - now, 0));
+        if (due > 0) wait = std::min(wait, due);
+        // Whole milliseconds in the queue, the rest of one slept away there too.
+        win32::WaitForMessages(static_cast<int>((wait + 999) / 1000));
+        HideIdleCursor();
+        if (posted || hostcore::Paused()) return;
+    }
+}
+
+// Another copy is known by its named mutex: a handle that is no window of
+// this process, so the game's SetForegroundWindow comes back here.
+HWND FindOtherInstance(LPCWSTR, LPCWSTR) {
+    return win32::OtherCopyRuns() ? reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7FFF0000)) : nullptr;
+}
+
+void RaiseOtherInstance(HWND) {
+    if (!win32::RaiseOtherCopy()) winhost::Say("another copy runs, but its window was not found");
+}
+
+void WindowCreated(HWND, LPCWSTR) {
+    if (win32::WindowOpen() || winhost::Failed()) return;
+    std::string note, why;
+    const winhost::Options& o = winhost::CurrentOptions();
+    if (!win32::OpenWindow(o.scale, o.fullscreen, Handle, &note, &why)) {
+        winhost::Fail(why);
+        return;
+    }
+    if (!note.empty()) winhost::Say(note);
+    lastMotion = winhost::Now();
+    winhost::StartRecording();
+}
+
+void WindowDestroyed(HWND) {
+    winhost::StopSound();
+    win32::CloseWindow();
+}
+
+const char16_t* DefaultOemInfo() { return u"BrickPlay Windows"; }
+
+}  // namespace backend

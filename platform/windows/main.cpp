@@ -1,0 +1,156 @@
+// brickplay.exe: the game in a Win32 window. Parses the host's options, sets
+// the device's root folder (%APPDATA%\BrickPlay) and hands over to the
+// game's WinMain, whose own start-up finds a running copy and raises it.
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "hostcore/pacing.h"
+#include "win32.h"
+#include "winhost.h"
+
+namespace winhost {
+namespace {
+
+Options options;
+std::string failure;
+
+const char* const usage =
+    "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
+    "                 [--device-speed on|off] [--no-autopause] [--mute] [--version] [--help]\n"
+    "\n"
+    "  --scale N             show the 240 x 320 screen N times as large, N from 1 to 9\n"
+    "                        (default: the largest that fits the screen, at most 3;\n"
+    "                        a scale that does not fit is lowered to one that does)\n"
+    "  --fullscreen          start in full screen\n"
+    "  --root DIR            keep the progress file dazED.dat in DIR\n"
+    "                        (default: %APPDATA%\\BrickPlay)\n"
+    "  --record FILE         write the session as a brickplay-sim script, which replays it\n"
+    "  --device-speed on|off on (default): frames start at least 8 ms apart, the\n"
+    "                        handheld's own speed, so Hard runs at 125 frames a second;\n"
+    "                        off: only the game's own pacing (Hard as fast as the clock allows)\n"
+    "  --no-autopause        keep playing when the window loses the focus, as the handheld\n"
+    "                        does (by default the game pauses until you resume it)\n"
+    "  --mute                start without sound (M switches it on and off)\n"
+    "  --version             print the name and the version\n"
+    "  --help                show this help\n"
+    "\n"
+    "Controls:\n"
+    "  mouse                 move it to steer the paddle; click to press buttons\n"
+    "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
+    "  Up, Space, Enter      launch the ball (the handheld's Up key and button A)\n"
+    "  right mouse button    launch the ball (button A)\n"
+    "  P, Pause              pause or resume (a click also resumes)\n"
+    "  M                     sound off or on\n"
+    "  F11, Alt+Enter        full screen or window\n"
+    "  gamepad (XInput)      left stick or d-pad: move the stylus cursor; A: tap there;\n"
+    "                        B: launch the ball; Start: pause or resume\n";
+
+// One line, so the error is what stays on the screen, not the help after it.
+int Bad(const std::string& what) {
+    win32::Write(true, "brickplay: " + what + " (try --help)\n");
+    return 2;
+}
+
+}  // namespace
+
+const Options& CurrentOptions() { return options; }
+
+void Fail(const std::string& message) {
+    if (failure.empty()) failure = message;
+}
+
+bool Failed() { return !failure.empty(); }
+
+void Say(const std::string& line) { win32::Write(true, "brickplay: " + line + "\n"); }
+
+}  // namespace winhost
+
+int main() {
+    using winhost::Bad;
+    winhost::Options& o = winhost::options;
+    std::vector<std::string> args = win32::Arguments();
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i], value;
+        bool hasValue = false;
+        size_t eq = a.find('=');
+        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasValue = true;
+        }
+        auto take = [&](std::string* v) {
+            if (hasValue) return *v = value, true;
+            if (i + 1 >= args.size()) return false;
+            *v = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h" || a == "/?") {
+            if (hasValue) return Bad("--help takes no value");
+            win32::Write(false, winhost::usage);
+            return 0;
+        } else if (a == "--version") {
+            if (hasValue) return Bad("--version takes no value");
+            win32::Write(false, std::string("brickplay ") + BRICKPLAY_VERSION + "\n");
+            return 0;
+        } else if (a == "--scale") {
+            std::string v;
+            if (!take(&v) || v.size() != 1 || v[0] < '1' || v[0] > '9')
+                return Bad("--scale needs a whole number from 1 to 9");
+            o.scale = v[0] - '0';
+        } else if (a == "--fullscreen") {
+            if (hasValue) return Bad("--fullscreen takes no value");
+            o.fullscreen = true;
+        } else if (a == "--root") {
+            if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
+        } else if (a == "--mute") {
+            if (hasValue) return Bad("--mute takes no value");
+            o.mute = true;
+        } else if (a == "--record") {
+            if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
+        } else if (a == "--device-speed") {
+            std::string v;
+            if (!take(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
+            o.deviceSpeed = v == "on";
+        } else if (a == "--no-autopause") {
+            if (hasValue) return Bad("--no-autopause takes no value");
+            o.autopause = false;
+        } else {
+            return Bad("unknown option '" + args[i] + "'");
+        }
+    }
+
+    win32::BeDpiAware();
+    std::string why;
+    if (o.root.empty()) o.root = win32::ProgressFolder(&why);
+    // Without the folder the game still runs, but its progress cannot be
+    // kept, which is worth saying.
+    if (o.root.empty() || !win32::MakeFolders(o.root)) {
+        std::string line = o.root.empty() ? why : "cannot make the folder " + o.root;
+        line += "; progress will not be saved";
+        winhost::Say(line);
+        if (o.root.empty()) o.root = std::string(1, '.');
+    }
+    host::SetRootFolder(o.root);
+    // The player sees nothing of a failed save, as on the device; the
+    // person who started the game from a prompt finds it there.
+    host::SetFileFailureHook([](const std::string& message) { winhost::Say(message); });
+
+    hostcore::Settings settings;
+    settings.autopause = o.autopause;
+    settings.deviceFrameMs = o.deviceSpeed ? pacing::deviceFrameMs : 0;
+    hostcore::Start(&winhost::CoreHost(), settings, winhost::Now());
+    winhost::StartSound();
+    static WCHAR commandLine[] = u"";
+    int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
+    winhost::FinishRecording();
+    hostcore::Stop();
+    winhost::StopSound();
+    // The game ends in silence with 0 when its start-up fails; a window that
+    // cannot be opened is a failure the person starting it must see.
+    if (winhost::Failed()) {
+        winhost::Say(winhost::failure);
+        return 1;
+    }
+    return result;
+}

@@ -1,0 +1,221 @@
+#!/usr/bin/python3
+"""brickplay.exe under Wine on an X server of its own (Xvfb): the window
+opens and shows the game's frames, xdotool's input plays a stage and its
+recording replays frame for frame in the native simulator, EXIT writes the
+progress file, and a second start raises the first copy and exits 0.
+
+The pictures are read back as the desktop's X tests read theirs
+(tests/desktop/x_tests.py): each screenshot turned back into the display's
+RGB565 picture and hashed as the simulator hashes display memory.
+
+Wine runs in the build's prefix, booted by the fixture test wine_prefix
+(wine.py); its messages go to a log in the test's folder, shown when the
+test fails. The tests share that prefix and its server, so they run one at
+a time, and each ends the prefix's server when it is done.
+
+usage: wine_window.py --game BRICKPLAY_EXE --prefix PREFIX --sim BRICKPLAY_SIM --xclose XCLOSE
+       --xprobe XPROBE SCENARIO
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+import wine  # noqa: E402
+from x_tests import STARTED, Game, fnv1a, letterbox_black, replay, settled, title_hash  # noqa: E402
+from xserver import TIMEOUT, Failure, check, run_scenario, tail  # noqa: E402
+
+SCREEN_W, SCREEN_H = 1024, 768
+ARGS = None  # the parsed options, for the helpers below
+
+
+def wine_env(env, log_name, x):
+    e = dict(env)
+    e.update(wine.wine_env(ARGS.prefix))
+    e["DISPLAY"] = x.display
+    e["XAUTHORITY"] = x.auth
+    return e
+
+
+def start(x, tmp, env, args, name="game"):
+    """brickplay.exe under Wine; its window proved to be there."""
+    wine.require_prefix(ARGS.prefix)
+    return Game(x, wine.wine_program(), [ARGS.game] + args, wine_env(env, name, x), name)
+
+
+def windows_path(path):
+    return wine.windows_path(path)
+
+
+def end_wine():
+    """Ends the prefix's server and everything still running in it."""
+    server = "/usr/bin/wineserver" if os.path.exists("/usr/bin/wineserver") else "/usr/lib/wine/wineserver64"
+    env = wine.wine_env(ARGS.prefix)
+    subprocess.run([server, "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+    subprocess.run([server, "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+
+
+def progress(root):
+    path = os.path.join(root, "dazED.dat")
+    check(os.path.exists(path), "no progress file at " + path)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def scenario_exit(a, x, tmp, env):
+    """The window opens on the title, and EXIT ends the game with 0 after
+    writing 51 0 into the progress file."""
+    title = title_hash(a.sim, tmp)
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    game = start(x, tmp, env, ["--root", windows_path(root)])
+    game.wait_for("the title in the window", lambda: game.shown() == title)
+    game.click(100, 268)  # EXIT: client (100, 248)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "EXIT gave %d: %s" % (rc, tail(game.stderr_path)))
+    data = progress(root)
+    check(data == "51 0".encode("utf-16-le"), "progress file holds %r" % data)
+
+
+def scenario_play(a, x, tmp, env):
+    """START, the stage's setup, a launch with Space and a drag through the
+    real window; closing it ends the game with 0. The recording replays in
+    the native simulator, and every picture seen is a frame of that replay."""
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    recording = os.path.join(tmp, "session.sim")
+    game = start(x, tmp, env, ["--root", windows_path(root), "--record", windows_path(recording)])
+    title = settled(game)
+    game.click(120, 234)  # START: client (120, 214)
+    black = fnv1a([0] * (240 * 320))
+    play = settled(game, seen={title, black})  # after the setup's black frames
+
+    x.tool("xdotool", "keydown", "space")
+    time.sleep(0.15)
+    x.tool("xdotool", "keyup", "space")
+    flying = game.wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
+    x.tool("xdotool", "mousedown", "1")
+    for step in range(1, 7):
+        game.move(120 + step * 12, 250)
+        time.sleep(0.03)
+    x.tool("xdotool", "mouseup", "1")
+    time.sleep(0.1)
+    dragged = game.picture_now()
+
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing the window gave %d: %s" % (rc, tail(game.stderr_path)))
+
+    frames, text = replay(a.sim, recording, tmp)
+    check("tap 120 214" in text, "the click on START was not recorded as tap 120 214:\n" + text)
+    check("buttona down" in text and "buttona up" in text, "Space was not recorded as button A")
+    check(text.rstrip().endswith("close"), "the recording does not end with close")
+    shown = [f["display"] for f in frames]
+    for what, h in (("title", title), ("stage", play), ("flight", flying), ("drag", dragged)):
+        check(h in shown, "the %s picture the window showed is no frame of the replay" % what)
+    check(shown.index(title) < shown.index(play) < shown.index(flying) <= shown.index(dragged),
+          "the pictures came in another order than the replay's frames")
+    last = frames[-1]
+    check(last["gameState"] == 50, "the replay does not end in play (gameState %s)" % last["gameState"])
+
+
+def scenario_instance(a, x, tmp, env):
+    """A second start raises the running copy's window over another and exits 0.
+    Stacking is the window manager's on X, as it is the shell's on Windows."""
+    x.window_manager()
+    title = title_hash(a.sim, tmp)
+    # The cover takes the focus, which would pause (and dim) the game.
+    root = ["--no-autopause", "--root", windows_path(os.path.join(tmp, "root"))]
+    os.makedirs(os.path.join(tmp, "root"))
+    game = start(x, tmp, env, root, "first copy")
+    game.wait_for("the title", lambda: game.shown() == title)
+    gx, gy, gw, gh = game.geometry()
+    cover = x.start("xlogo", ["xlogo", "-geometry", "%dx%d+%d+%d" % (gw, gh, gx, gy)], env)
+    try:
+        game.wait_for("the window to be covered", lambda: game.shown() != title)
+        second = wine_env(env, "second", x)
+        log = os.path.join(tmp, "second.stderr")
+        with open(log, "w") as err:
+            r = subprocess.run([wine.wine_program(), a.game] + root, env=second, stdout=subprocess.PIPE, stderr=err,
+                               timeout=TIMEOUT)
+        check(r.returncode == 0, "second start gave %d: %s" % (r.returncode, tail(log)))
+        game.wait_for("the first copy's window raised", lambda: game.shown() == title)
+        check(game.proc.poll() is None, "the first copy ended")
+    finally:
+        x.end(cover)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
+
+
+def scenario_fullscreen(a, x, tmp, env):
+    """The title at the largest whole scale that fits the screen (2 on
+    768 rows), F11 to borderless full screen letterboxed on black, and
+    Alt+Enter back to the window."""
+    x.window_manager()
+    title = title_hash(a.sim, tmp)
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    game = start(x, tmp, env, ["--root", windows_path(root)])
+    check(game.geometry()[2:] == (480, 640), "window is %dx%d, not 480x640" % game.geometry()[2:])
+    game.wait_for("the title in the window", lambda: game.shown() == title)
+    windowed = game.geometry()
+    game.move(120, 160)  # the keys go where the pointer is
+    x.tool("xdotool", "key", "F11")
+    game.wait_for("full screen", lambda: game.geometry() == (0, 0, SCREEN_W, SCREEN_H))
+    game.wait_for("the title in full screen",
+                  lambda: game.shown() == title and letterbox_black(x.screenshot(), game.geometry()))
+    x.tool("xdotool", "key", "alt+Return")
+    game.wait_for("the window again", lambda: game.geometry()[2:] == windowed[2:])
+    game.wait_for("the title in the window again", lambda: game.shown() == title)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
+
+
+SCENARIOS = {
+    "fullscreen": scenario_fullscreen,
+    "exit": scenario_exit,
+    "play": scenario_play,
+    "instance": scenario_instance,
+}
+
+
+class Args:
+    pass
+
+
+def main():
+    global ARGS
+    # The prefix is no program, so it is taken out before the shared runner
+    # checks the programs it was given.
+    argv = sys.argv[1:]
+    prefix = None
+    if "--prefix" in argv:
+        i = argv.index("--prefix")
+        prefix = argv[i + 1] if i + 1 < len(argv) else None
+        del argv[i:i + 2]
+    if argv != ["--list"] and not prefix:
+        print("FAIL: --prefix PREFIX is needed")
+        return 1
+    sys.argv[1:] = argv
+    ARGS = Args()
+    ARGS.prefix = prefix
+
+    def wrapped(fn):
+        def run(a, x, tmp, env):
+            ARGS.game = a.game
+            try:
+                fn(a, x, tmp, env)
+            finally:
+                for g in STARTED:
+                    g.kill()
+                end_wine()
+        return run
+    scenarios = {name: wrapped(fn) for name, fn in SCENARIOS.items()}
+    return run_scenario("brickplay-wine-", scenarios, ("game", "sim", "xclose", "xprobe"), STARTED, SCREEN_W, SCREEN_H)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
