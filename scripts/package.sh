@@ -8,6 +8,10 @@
 # --arch arm64 cross-builds the package for 64-bit ARM (preset package-arm64,
 # in build-package-arm64), its dependencies those of the arm64 libraries.
 # Install it with: sudo apt install ./build-package/brickplay_*.deb
+# Then the portable zip for Windows, build-package-windows/
+# brickplay-VERSION-windows-x86_64.zip (both programs, cross-built with
+# mingw-w64), whose contents it checks; BRICKPLAY_PACKAGE_WINDOWS=0 leaves
+# the zip out (the Debian package's test does; the Windows build tests its zip).
 set -eu
 cd "$(dirname "$0")/.."
 preset=package
@@ -31,3 +35,13 @@ cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || ec
 rm -f "$dir"/brickplay_*.deb
 (cd "$dir" && cpack -G DEB)
 ls "$dir"/brickplay_*.deb
+
+# The zip goes with the native package only.
+[ "${BRICKPLAY_PACKAGE_WINDOWS:-1}" = 0 ] || [ "$preset" != package ] && exit 0
+wdir=$dir-windows
+cmake --preset windows -B "$wdir" -DBRICKPLAY_NATIVE_BUILD= >/dev/null
+cmake --build "$wdir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}" --target windows-zip
+version=$(sed -n 's/^project(BrickPlay VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$wdir/brickplay-$version-windows-x86_64.zip
+/usr/bin/python3 tests/windows/zip.py "$zip" "$version" x86_64-w64-mingw32-objdump
+ls "$zip"

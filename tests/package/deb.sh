@@ -28,9 +28,9 @@ fi
 
 build=$tmp/build
 if [ -n "$arch" ]; then
-  BRICKPLAY_PACKAGE_DIR=$build sh "$source/scripts/package.sh" --arch "$arch" >"$tmp/log" 2>&1
+  BRICKPLAY_PACKAGE_DIR=$build BRICKPLAY_PACKAGE_WINDOWS=0 sh "$source/scripts/package.sh" --arch "$arch" >"$tmp/log" 2>&1
 else
-  BRICKPLAY_PACKAGE_DIR=$build sh "$source/scripts/package.sh" >"$tmp/log" 2>&1
+  BRICKPLAY_PACKAGE_DIR=$build BRICKPLAY_PACKAGE_WINDOWS=0 sh "$source/scripts/package.sh" >"$tmp/log" 2>&1
 fi || fail "scripts/package.sh: $(tail -n 30 "$tmp/log")"
 arch=${arch:-$(dpkg --print-architecture)}
 deb=$build/brickplay_${version}_$arch.deb
