@@ -89,6 +89,14 @@ def make_prefix(prefix):
     if done.returncode != 0 or b"booted" not in done.stdout:
         raise Failure("a Windows program does not run in the new prefix (exit %d); its log ends:\n%s" %
                       (done.returncode, tail(log)))
+    # The tests' window manager (evilwm) hands the focus over without the
+    # WM_TAKE_FOCUS message that Wine waits for by default; Wine then follows
+    # the X focus itself, as it does under a window manager that sends it.
+    done = run(prefix, log, ["reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "UseTakeFocus", "/t", "REG_SZ",
+                             "/d", "N", "/f"], timeout=60)
+    if done.returncode != 0:
+        raise Failure("reg add UseTakeFocus failed with %d; the log ends:\n%s" % (done.returncode, tail(log)))
+    subprocess.run([wineserver, "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
     print("wine.py: prefix %s booted" % prefix)
 
 

@@ -13,8 +13,8 @@ Wine runs in the build's prefix, booted by the fixture test wine_prefix
 test fails. The tests share that prefix and its server, so they run one at
 a time, and each ends the prefix's server when it is done.
 
-usage: wine_window.py --game BRICKPLAY_EXE --prefix PREFIX --sim BRICKPLAY_SIM --xclose XCLOSE
-       --xprobe XPROBE SCENARIO
+usage: wine_window.py --game BRICKPLAY_EXE --prefix PREFIX --version VERSION --sim BRICKPLAY_SIM
+       --xclose XCLOSE --xprobe XPROBE SCENARIO
 """
 import os
 import subprocess
@@ -174,7 +174,54 @@ def scenario_fullscreen(a, x, tmp, env):
     check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
 
 
+def scenario_pause(a, x, tmp, env):
+    """Another window taking the focus pauses the game (WM_ACTIVATEAPP): the
+    picture dims and stays; back in the window, P resumes it."""
+    x.window_manager()
+    title = title_hash(a.sim, tmp)
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    game = start(x, tmp, env, ["--root", windows_path(root)])
+    game.wait_for("the title in the window", lambda: game.shown() == title)
+    other = x.start("xlogo", ["xlogo", "-geometry", "100x100+0+0"], env)
+    r = x.run("xdotool", "search", "--sync", "--onlyvisible", "--class", "xlogo")
+    check(r.returncode == 0 and r.stdout.split(), "no xlogo window: %s" % r.stderr.strip())
+    x.tool("xdotool", "windowactivate", "--sync", r.stdout.split()[0])
+    paused = game.wait_for("the dimmed picture", lambda: (lambda h: h if h not in (None, title) else None)(game.shown()))
+    time.sleep(0.5)
+    check(game.shown() == paused, "the paused picture changed")
+    x.tool("xdotool", "windowactivate", "--sync", game.wid)
+    game.move(120, 160)
+    x.tool("xdotool", "key", "p")
+    game.wait_for("the title again", lambda: game.shown() == title)
+    x.end(other)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
+
+
+def scenario_options(a, x, tmp, env):
+    """--help and --version print and exit 0; a bad option is one line and 2."""
+    def run(*args):
+        log = os.path.join(tmp, "options.stderr")
+        with open(log, "w") as err:
+            r = subprocess.run([wine.wine_program(), a.game] + list(args), env=wine_env(env, "options", x),
+                               stdout=subprocess.PIPE, stderr=err, text=True, timeout=TIMEOUT)
+        with open(log) as f:
+            ours = [line for line in f.read().splitlines() if line.startswith("brickplay")]
+        return r.returncode, r.stdout, ours
+    rc, out, _ = run("--help")
+    check(rc == 0 and out.startswith("usage: brickplay") and "%APPDATA%\\BrickPlay" in out, "--help gave %d: %r" % (rc, out))
+    rc, out, _ = run("--version")
+    check(rc == 0 and out == "brickplay %s\n" % a.version, "--version gave %d: %r" % (rc, out))
+    rc, out, err = run("--scale", "12")
+    check(rc == 2 and out == "" and err == ["brickplay: --scale needs a whole number from 1 to 9 (try --help)"],
+          "--scale 12 gave %d: %r %r" % (rc, out, err))
+
+
 SCENARIOS = {
+    "pause": scenario_pause,
+    "options": scenario_options,
     "fullscreen": scenario_fullscreen,
     "exit": scenario_exit,
     "play": scenario_play,
@@ -196,8 +243,13 @@ def main():
         i = argv.index("--prefix")
         prefix = argv[i + 1] if i + 1 < len(argv) else None
         del argv[i:i + 2]
-    if argv != ["--list"] and not prefix:
-        print("FAIL: --prefix PREFIX is needed")
+    version = None
+    if "--version" in argv:
+        i = argv.index("--version")
+        version = argv[i + 1] if i + 1 < len(argv) else None
+        del argv[i:i + 2]
+    if argv != ["--list"] and not (prefix and version):
+        print("FAIL: --prefix PREFIX and --version VERSION are needed")
         return 1
     sys.argv[1:] = argv
     ARGS = Args()
@@ -206,6 +258,7 @@ def main():
     def wrapped(fn):
         def run(a, x, tmp, env):
             ARGS.game = a.game
+            a.version = version
             try:
                 fn(a, x, tmp, env)
             finally:
