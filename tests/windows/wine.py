@@ -38,8 +38,10 @@ def wine_env(prefix):
     env["WINEPREFIX"] = prefix
     # Errors stay in the log; the fixme and warning chatter goes.
     env["WINEDEBUG"] = "fixme-all,warn-all"
-    # No Mono or Gecko installer: the programs need neither.
-    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    # No Mono or Gecko installer: the programs need neither. No audio
+    # driver either: the tests make no noise, and every machine is one
+    # without a sound device, where the game says so once and plays on.
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv="
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     return env

@@ -76,6 +76,8 @@ def scenario_exit(a, x, tmp, env):
     check(rc == 0, "EXIT gave %d: %s" % (rc, tail(game.stderr_path)))
     data = progress(root)
     check(data == "51 0".encode("utf-16-le"), "progress file holds %r" % data)
+    ours = [line for line in err.splitlines() if line.startswith("brickplay")]
+    check(ours == ["brickplay: no sound: no audio device"], "without an audio driver the game said %r" % ours)
 
 
 def scenario_play(a, x, tmp, env):
