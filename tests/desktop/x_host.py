@@ -307,7 +307,10 @@ def scenario_keys(a, x, tmp, env):
     text = s.end_and_replay()
     xs = [m[0] for m in moves(text) if m[1] == 237]
     check(len(xs) > 10, "few keyboard moves were recorded:\n" + text)
-    check(abs(xs[0] - start) <= 3, "steering started at %d, not at the stylus (%d)" % (xs[0], start))
+    # Right was pressed first, so the first move lies right of the stylus; a
+    # loaded machine may run the first frame late, but one step of steering
+    # covers at most a tenth of a second (18 px at the speed it has then).
+    check(start <= xs[0] <= start + 18, "steering started at %d, not at the stylus (%d)" % (xs[0], start))
 
     # The right mouse button is button A: held as long as the button, not a tap.
     s = Session(a, x, tmp, env, name="right")
