@@ -24,7 +24,8 @@ file(GLOB BRICKPLAY_BITMAPS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.bm
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/embedded_resources.cpp
   COMMAND ${BRICKPLAY_EMBED} ${CMAKE_SOURCE_DIR}/resources/resources.rc ${CMAKE_BINARY_DIR}/embedded_resources.cpp
-  DEPENDS ${BRICKPLAY_EMBED} ${CMAKE_SOURCE_DIR}/resources/resources.rc ${BRICKPLAY_BITMAPS}
+  DEPENDS ${BRICKPLAY_EMBED} ${CMAKE_SOURCE_DIR}/resources/resources.rc ${CMAKE_SOURCE_DIR}/resources/resource.h
+          ${BRICKPLAY_BITMAPS}
   COMMENT "Embedding resources")
 
 # ---- platform stand-in: services shared by every backend

@@ -9,6 +9,7 @@
 #include "fuzz.h"
 #include "graphics/surfaces.h"
 #include "host.h"
+#include "resource.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: break;
     }
     if (height < 1) height = 1;
-    host::OverrideResource(131, bytes);
+    host::OverrideResource(IDB_TITLE, bytes);
     std::vector<uint16_t> surface(static_cast<size_t>(width) * height, 0xA5A5);
-    int decoded = DecodeBitmapResource(appInstance, 131, surface.data(), width, height);
-    host::OverrideResource(131, std::string());
+    int decoded = DecodeBitmapResource(appInstance, IDB_TITLE, surface.data(), width, height);
+    host::OverrideResource(IDB_TITLE, std::string());
     std::vector<uint16_t> expected;
     bool ok = Reference(bytes, width, height, &expected);
     FUZZ_CHECK(decoded == (ok ? 1 : 0), "decoded " + std::to_string(decoded));

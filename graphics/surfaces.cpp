@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "resource.h"
 #include "shell/variables.h"
 #include "variables.h"
 
@@ -53,7 +54,7 @@ int DecodeBitmapResource(HINSTANCE instance, int id, uint16_t* destination, int 
 }
 
 void LoadImages() {
-    DecodeBitmapResource(appInstance, 131, BackgroundSurface, 240, 320);
-    DecodeBitmapResource(appInstance, 125, SpriteSheet, 1000, 480);
-    DecodeBitmapResource(appInstance, 128, PanelSheet, 240, 370);
+    DecodeBitmapResource(appInstance, IDB_TITLE, BackgroundSurface, 240, 320);
+    DecodeBitmapResource(appInstance, IDB_SPRITES, SpriteSheet, 1000, 480);
+    DecodeBitmapResource(appInstance, IDB_PANEL, PanelSheet, 240, 370);
 }

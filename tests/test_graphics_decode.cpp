@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "graphics/surfaces.h"
+#include "resource.h"
 #include "support.h"
 
 namespace {
@@ -59,9 +60,9 @@ TEST_F(Decoder, ConvertsThePaletteAndPutsTheLastStoredRowOnTop) {
     SetColour(dib, 3, 0xF8, 0, 0);
     SetColour(dib, 16, 0, 0xFC, 0);
     SetColour(dib, 32, 0, 0, 0xF8);
-    host::OverrideResource(131, dib);
+    host::OverrideResource(IDB_TITLE, dib);
     std::fill(std::begin(surface), std::end(surface), uint16_t{0x1234});
-    ASSERT_EQ(DecodeBitmapResource(appInstance, 131, surface, 4, 3), 1);
+    ASSERT_EQ(DecodeBitmapResource(appInstance, IDB_TITLE, surface, 4, 3), 1);
     // Top row = stored row 2 (indices 32..35), bottom row = stored row 0.
     EXPECT_EQ(surface[0], 0x001F);
     EXPECT_EQ(surface[1], Rgb565(33, 66, 99));
@@ -104,14 +105,14 @@ TEST_F(Decoder, RefusesBitmapsItCannotReadSafely) {
     for (const Case& c : cases) {
         std::string dib = Dib(4, 3);
         c.damage(dib);
-        host::OverrideResource(131, dib);
+        host::OverrideResource(IDB_TITLE, dib);
         std::fill(std::begin(surface), std::end(surface), uint16_t{0x1234});
-        EXPECT_EQ(DecodeBitmapResource(appInstance, 131, surface, 4, 3), 0) << c.what;
+        EXPECT_EQ(DecodeBitmapResource(appInstance, IDB_TITLE, surface, 4, 3), 0) << c.what;
         EXPECT_TRUE(std::all_of(std::begin(surface), std::end(surface), [](uint16_t p) { return p == 0x1234; }))
             << c.what;
     }
-    host::HideResource(131, true);
-    EXPECT_EQ(DecodeBitmapResource(appInstance, 131, surface, 4, 3), 0) << "missing";
+    host::HideResource(IDB_TITLE, true);
+    EXPECT_EQ(DecodeBitmapResource(appInstance, IDB_TITLE, surface, 4, 3), 0) << "missing";
     EXPECT_EQ(DecodeBitmapResource(appInstance, 999, surface, 4, 3), 0) << "never embedded";
 }
 
@@ -127,24 +128,24 @@ TEST(LoadImages, ABadBitmapLeavesOnlyItsSurfaceBlack) {
         void (*spoil)();
     };
     const Case cases[] = {
-        {131, [] { host::HideResource(131, true); }},
-        {125, [] { host::OverrideResource(125, Dib(4, 3)); }},                // wrong size
-        {128, [] { host::OverrideResource(128, Dib(240, 370).substr(0, 5000)); }},  // data too short
+        {IDB_TITLE, [] { host::HideResource(IDB_TITLE, true); }},
+        {IDB_SPRITES, [] { host::OverrideResource(IDB_SPRITES, Dib(4, 3)); }},                // wrong size
+        {IDB_PANEL, [] { host::OverrideResource(IDB_PANEL, Dib(240, 370).substr(0, 5000)); }},  // data too short
     };
     for (const Case& c : cases) {
         host::Reset();
         ResetGameVariables();
         c.spoil();
         LoadImages();
-        EXPECT_EQ(black(BackgroundSurface, 240 * 320), c.id == 131) << c.id;
-        EXPECT_EQ(black(SpriteSheet, 1000 * 480), c.id == 125) << c.id;
-        EXPECT_EQ(black(PanelSheet, 240 * 370), c.id == 128) << c.id;
+        EXPECT_EQ(black(BackgroundSurface, 240 * 320), c.id == IDB_TITLE) << c.id;
+        EXPECT_EQ(black(SpriteSheet, 1000 * 480), c.id == IDB_SPRITES) << c.id;
+        EXPECT_EQ(black(PanelSheet, 240 * 370), c.id == IDB_PANEL) << c.id;
     }
     // An overridden bitmap of the right size is what LoadImages decodes.
     host::Reset();
     ResetGameVariables();
     std::string dib = Dib(240, 370);
-    host::OverrideResource(128, dib);
+    host::OverrideResource(IDB_PANEL, dib);
     LoadImages();
     // Top-left pixel: stored row 369, index (16 * 369) mod 256 = 16, colour (16, 32, 48).
     EXPECT_EQ(PanelSheet[0], Rgb565(16, 32, 48));
@@ -153,7 +154,7 @@ TEST(LoadImages, ABadBitmapLeavesOnlyItsSurfaceBlack) {
 TEST(LoadImages, TitleArtworkBlackConvertsToTheColourKey) {
     // Both palette entries 0 and 255 of the title bitmap convert to 0.
     FreshProcess();
-    HRSRC r = FindResourceW(appInstance, MAKEINTRESOURCEW(131), RT_BITMAP);
+    HRSRC r = FindResourceW(appInstance, MAKEINTRESOURCEW(IDB_TITLE), RT_BITMAP);
     ASSERT_NE(r, nullptr);
     const uint8_t* data = static_cast<const uint8_t*>(LockResource(LoadResource(appInstance, r)));
     ASSERT_NE(data, nullptr);

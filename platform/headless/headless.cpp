@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../common/backend.h"
+#include "../common/embedded.h"
 #include "host.h"
 
 namespace ce {
@@ -70,9 +71,9 @@ void Reset() {
     suspended = false;
     written = false;
     counts = {};
-    for (int id : {125, 128, 131}) {
-        HideResource(id, false);
-        OverrideResource(id, std::string());
+    for (int i = 0; i < embeddedResourceCount; ++i) {
+        HideResource(embeddedResources[i].id, false);
+        OverrideResource(embeddedResources[i].id, std::string());
     }
 }
 
