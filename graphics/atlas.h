@@ -1,4 +1,8 @@
-// Every rectangle the game cuts from its three sheets: source position and size.
+// Every rectangle the game cuts from its three sheets: source position and
+// size, and the sheets' sizes. The one table of them: the art generator
+// (tools/artgen/atlas.py) reads this file to place its drawings, so only the
+// forms below are used here: constexpr sizes, rectangles, one-line families
+// of + - * == ?: over their arguments, and comments.
 #pragma once
 
 struct SpriteRect {
@@ -7,6 +11,16 @@ struct SpriteRect {
     int width;
     int height;
 };
+
+struct SheetSize {
+    int width;
+    int height;
+};
+
+// The three sheets, one bitmap each (resource.h names them).
+constexpr SheetSize TitleSheetSize{240, 320};    // BackgroundSurface, IDB_TITLE
+constexpr SheetSize SpriteSheetSize{1000, 480};  // SpriteSheet, IDB_SPRITES
+constexpr SheetSize PanelSheetSize{240, 370};    // PanelSheet, IDB_PANEL
 
 // BackgroundSurface
 constexpr SpriteRect TitleArtwork{0, 0, 240, 320};
@@ -44,6 +58,8 @@ constexpr SpriteRect BallSkin(int skin) { return {skin == 0 ? 0 : 9 * (skin + 1)
 constexpr SpriteRect ItemCapsule(int slot) { return {86 + 18 * slot, 0, 17, 6}; }
 // Brick value v = 1..7.
 constexpr SpriteRect BrickTile(int value) { return {30 * value - 29, 47, 29, 15}; }
+// The normal paddle's frame starts at this sheet x (paddleSpriteX).
+constexpr int PaddleNormalFrameX = 657;
 // Paddle frame a = -2..3 from the normal frame's sheet x (paddleSpriteX).
 constexpr SpriteRect PaddleFrame(int spriteX, int anim) { return {spriteX + 77 * anim, 82, 78, 15}; }
 // Stage n = 1..10; stage 10 shows the left glyph of its two-glyph label.

@@ -54,7 +54,7 @@ int DecodeBitmapResource(HINSTANCE instance, int id, uint16_t* destination, int 
 }
 
 void LoadImages() {
-    DecodeBitmapResource(appInstance, IDB_TITLE, BackgroundSurface, 240, 320);
-    DecodeBitmapResource(appInstance, IDB_SPRITES, SpriteSheet, 1000, 480);
-    DecodeBitmapResource(appInstance, IDB_PANEL, PanelSheet, 240, 370);
+    DecodeBitmapResource(appInstance, IDB_TITLE, BackgroundSurface, TitleSheetSize.width, TitleSheetSize.height);
+    DecodeBitmapResource(appInstance, IDB_SPRITES, SpriteSheet, SpriteSheetSize.width, SpriteSheetSize.height);
+    DecodeBitmapResource(appInstance, IDB_PANEL, PanelSheet, PanelSheetSize.width, PanelSheetSize.height);
 }

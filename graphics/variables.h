@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "atlas.h"  // the sheets' sizes
+
 #define GAME_INDEX_PART "graphics/variables.inc"
 #include "shell/index_declare.inc"
 

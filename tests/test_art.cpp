@@ -26,9 +26,9 @@ struct Sheet {
 class Art : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { FreshProcess(); }
-    static Sheet Sprites() { return {SpriteSheet, 1000, 480}; }
-    static Sheet Panel() { return {PanelSheet, 240, 370}; }
-    static Sheet Title() { return {BackgroundSurface, 240, 320}; }
+    static Sheet Sprites() { return {SpriteSheet, SpriteSheetSize.width, SpriteSheetSize.height}; }
+    static Sheet Panel() { return {PanelSheet, PanelSheetSize.width, PanelSheetSize.height}; }
+    static Sheet Title() { return {BackgroundSurface, TitleSheetSize.width, TitleSheetSize.height}; }
 };
 
 uint16_t At(Sheet s, SpriteRect r, int x, int y) { return s.pixels[(r.y + y) * s.width + r.x + x]; }
@@ -130,7 +130,7 @@ TEST_F(Art, PaddleFramesShowExactlyTheirVisibleColumns) {
     const int visible[6][2] = {{22, 66}, {16, 65}, {12, 66}, {8, 67}, {5, 69}, {2, 71}};
     for (int anim = -2; anim <= 3; ++anim) {
         SCOPED_TRACE(anim);
-        SpriteRect r = PaddleFrame(657, anim);
+        SpriteRect r = PaddleFrame(PaddleNormalFrameX, anim);
         EXPECT_EQ(InkColumns(Sprites(), r), std::make_pair(visible[anim + 2][0], visible[anim + 2][1]));
         for (int x = visible[anim + 2][0]; x <= visible[anim + 2][1]; ++x) {
             bool ink = false;
@@ -295,7 +295,9 @@ uint16_t PaletteEntry(const std::string& b, int i) {
 }
 
 TEST(ArtFiles, AreEightBitBottomUpUncompressedBitmaps) {
-    for (BitmapFile f : {BitmapFile{"sprites.bmp", 1000, 480}, {"panel.bmp", 240, 370}, {"title.bmp", 240, 320}}) {
+    for (BitmapFile f : {BitmapFile{"sprites.bmp", SpriteSheetSize.width, SpriteSheetSize.height},
+                         {"panel.bmp", PanelSheetSize.width, PanelSheetSize.height},
+                         {"title.bmp", TitleSheetSize.width, TitleSheetSize.height}}) {
         SCOPED_TRACE(f.name);
         std::string b = Resource(f.name);
         size_t pixels = static_cast<size_t>(f.width) * f.height;

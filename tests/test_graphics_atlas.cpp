@@ -7,10 +7,8 @@
 
 namespace {
 
-struct Sheet {
-    int width, height;
-};
-constexpr Sheet Sprites{1000, 480}, Panel{240, 370}, Background{240, 320};
+using Sheet = SheetSize;
+constexpr Sheet Sprites = SpriteSheetSize, Panel = PanelSheetSize, Background = TitleSheetSize;
 
 struct Named {
     const char* name;
@@ -35,7 +33,7 @@ std::vector<Named> Every() {
     for (int s = 0; s <= 6; ++s) v.push_back({"BallSkin", BallSkin(s), Sprites});
     for (int k = 0; k <= 4; ++k) v.push_back({"ItemCapsule", ItemCapsule(k), Sprites});
     for (int b = 1; b <= 7; ++b) v.push_back({"BrickTile", BrickTile(b), Sprites});
-    for (int a = -2; a <= 3; ++a) v.push_back({"PaddleFrame", PaddleFrame(657, a), Sprites});
+    for (int a = -2; a <= 3; ++a) v.push_back({"PaddleFrame", PaddleFrame(PaddleNormalFrameX, a), Sprites});
     for (int n = 1; n <= 10; ++n) v.push_back({"StageNumber", StageNumber(n), Sprites});
     for (int o : {-10, 0, 15, 30, 45}) v.push_back({"LivesDigit", LivesDigit(o), Sprites});
     for (int d = 0; d <= 9; ++d) v.push_back({"ScoreDigit", ScoreDigit(d), Panel});
@@ -74,7 +72,7 @@ TEST(Atlas, FamilyMembersSitWhereTheSheetHasThem) {
         {"BallSkin", xs(BallSkin, {0, 1, 2, 3, 4, 5, 6}), {0, 18, 27, 36, 45, 54, 63}},
         {"ItemCapsule", xs(ItemCapsule, {0, 1, 2, 3, 4}), {86, 104, 122, 140, 158}},
         {"BrickTile", xs(BrickTile, {1, 2, 3, 4, 5, 6, 7}), {1, 31, 61, 91, 121, 151, 181}},
-        {"PaddleFrame", xs([](int a) { return PaddleFrame(657, a); }, {-2, -1, 0, 1, 2, 3}),
+        {"PaddleFrame", xs([](int a) { return PaddleFrame(PaddleNormalFrameX, a); }, {-2, -1, 0, 1, 2, 3}),
          {503, 580, 657, 734, 811, 888}},
         {"StageNumber", xs(StageNumber, {1, 2, 9, 10}), {428, 437, 500, 509}},
         {"LivesDigit", xs(LivesDigit, {-10, 0, 15, 30, 45}), {538, 548, 563, 578, 593}},

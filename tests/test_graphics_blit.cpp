@@ -223,7 +223,7 @@ TEST(Blit, EveryAtlasRectangleMatchesThePlainLoopWholeAndClipped) {
     for (int s = 0; s <= 6; ++s) art.push_back({BallSkin(s), SpriteSheet, 1000});
     for (int k = 0; k <= 4; ++k) art.push_back({ItemCapsule(k), SpriteSheet, 1000});
     for (int b = 1; b <= 7; ++b) art.push_back({BrickTile(b), SpriteSheet, 1000});
-    for (int a = -2; a <= 3; ++a) art.push_back({PaddleFrame(657, a), SpriteSheet, 1000});
+    for (int a = -2; a <= 3; ++a) art.push_back({PaddleFrame(PaddleNormalFrameX, a), SpriteSheet, 1000});
     for (int n = 1; n <= 10; ++n) art.push_back({StageNumber(n), SpriteSheet, 1000});
     for (int o : {-10, 0, 15, 30, 45}) art.push_back({LivesDigit(o), SpriteSheet, 1000});
     for (int d = 0; d <= 9; ++d) art.push_back({ScoreDigit(d), PanelSheet, 240});

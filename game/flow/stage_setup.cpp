@@ -15,7 +15,7 @@ void StageSetupFrame(int stage) {
     ballResetFlag = 0;
     paddleSize = 0;
     paddleAnim = 0;
-    paddleSpriteX = 657;
+    paddleSpriteX = PaddleNormalFrameX;
     ballMode = 0;
     wallFrozen = 0;
     bricksBroken = 0;

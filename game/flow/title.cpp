@@ -19,7 +19,7 @@ void NewGameReset() {
     hardHitCount = 0;
     paddleSize = 0;
     paddleAnim = 0;
-    paddleSpriteX = 657;
+    paddleSpriteX = PaddleNormalFrameX;
     ballMode = 0;
     ballSkinChange = 0;
     MoveAllItems(300, 100);  // the parking place

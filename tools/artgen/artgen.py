@@ -13,7 +13,7 @@ The output is byte-identical on every run: fixed palette, no timestamps.
 
 One module a job: palette.py (the colours), draw.py (text and shapes),
 sprites.py and screens.py (the drawings), atlas.py (where each goes, read
-from the game's graphics/atlas.h), icons.py (the application icon) and
+from the game's graphics/atlas.h by atlas_h.py), icons.py (the application icon) and
 sheets.py (the bitmaps' bytes and the contact sheet).
 """
 import hashlib

@@ -1,5 +1,6 @@
 """Every rectangle the game cuts from the sheets, with its drawing; the
 sheets assembled from them and checked."""
+from atlas_h import Atlas
 from palette import BLACK
 from draw import new
 from screens import backdrop, credits, title
@@ -16,77 +17,92 @@ class Rect:
 
 
 def atlas():
-    """Every rectangle the game cuts from the sheets, with its drawing."""
+    """Every rectangle the game cuts from the sheets, with its drawing, at
+    the place graphics/atlas.h gives it."""
     R = []
+    A = Atlas()
 
-    def add(name, sheet, x, y, w, h, ground, art):
+    def add(name, sheet, place, ground, art, rows=None):
+        x, y, w, h = place
+        h = h if rows is None else rows
         assert art.size == (w, h), (name, art.size)
         R.append(Rect(name, sheet, x, y, w, h, ground, art))
+
+    def beside(place, dx):  # the same size, dx further right
+        x, y, w, h = place
+        return x + dx, y, w, h
 
     S, P = 'sprites', 'panel'
     ball_hues = ['red', 'yellow', 'green', 'orange', 'pink', 'blue', 'grey']
     for k, hue in enumerate(ball_hues):
-        add('BallSkin %d' % k, S, 0 if k == 0 else 9 * (k + 1), 0, 9, 9,
-            'transparent', ball(hue))
-    add('unused cyan ball', S, 9, 0, 9, 9, 'transparent', ball('cyan'))
+        add('BallSkin %d' % k, S, A.rect('BallSkin', k), 'transparent', ball(hue))
+    # The cell between skins 0 and 1, which no skin uses.
+    skin0 = A.rect('BallSkin', 0)
+    add('unused cyan ball', S, beside(skin0, skin0[2]), 'transparent', ball('cyan'))
     for k, (hue, letter) in enumerate([('blue', 'E'), ('yellow', 'S'), ('green', 'R'),
                                        ('magenta', 'F'), ('red', 'T')]):
-        add('ItemCapsule %d' % k, S, 86 + 18 * k, 0, 17, 6, 'transparent',
-            capsule(hue, letter))
-    add('QuitIcon', S, 176, 0, 12, 11, 'corners', quit_icon())
+        add('ItemCapsule %d' % k, S, A.rect('ItemCapsule', k), 'transparent', capsule(hue, letter))
+    add('QuitIcon', S, A.rect('QuitIcon'), 'corners', quit_icon())
     menus = menu_labels()
-    add('MenuOption', S, 69, 14, 76, 13, 'transparent', menus['OPTION'])
-    add('MenuStart', S, 146, 14, 66, 13, 'transparent', menus['START'])
-    add('MenuExit', S, 213, 14, 48, 13, 'transparent', menus['EXIT'])
+    add('MenuOption', S, A.rect('MenuOption'), 'transparent', menus['OPTION'])
+    add('MenuStart', S, A.rect('MenuStart'), 'transparent', menus['START'])
+    add('MenuExit', S, A.rect('MenuExit'), 'transparent', menus['EXIT'])
     dim, lit = option_labels()
-    add('OptionBack', S, 262, 2, 29, 12, 'transparent', dim['BACK'])
-    add('OptionLevel', S, 262, 41, 51, 12, 'transparent', dim['LEVEL'])
-    add('OptionEasy', S, 314, 41, 45, 14, 'transparent', dim['EASY'])
-    add('OptionEasyLit', S, 314, 56, 45, 14, 'letters', lit['EASY'])
-    add('OptionNormal', S, 360, 41, 67, 12, 'transparent', dim['NORMAL'])
-    add('OptionNormalLit', S, 360, 54, 67, 12, 'letters', lit['NORMAL'])
-    add('OptionHard', S, 217, 42, 44, 12, 'transparent', dim['HARD'])
-    add('OptionHardLit', S, 217, 55, 44, 12, 'letters', lit['HARD'])
-    add('OptionContinue', S, 506, 301, 106, 29, 'opaque', continue_button())
-    add('StageBanner', S, 360, 71, 67, 16, 'opaque', stage_banner())
+    add('OptionBack', S, A.rect('OptionBack'), 'transparent', dim['BACK'])
+    add('OptionLevel', S, A.rect('OptionLevel'), 'transparent', dim['LEVEL'])
+    add('OptionEasy', S, A.rect('OptionEasy'), 'transparent', dim['EASY'])
+    add('OptionEasyLit', S, A.rect('OptionEasyLit'), 'letters', lit['EASY'])
+    add('OptionNormal', S, A.rect('OptionNormal'), 'transparent', dim['NORMAL'])
+    add('OptionNormalLit', S, A.rect('OptionNormalLit'), 'letters', lit['NORMAL'])
+    add('OptionHard', S, A.rect('OptionHard'), 'transparent', dim['HARD'])
+    add('OptionHardLit', S, A.rect('OptionHardLit'), 'letters', lit['HARD'])
+    add('OptionContinue', S, A.rect('OptionContinue'), 'opaque', continue_button())
+    add('StageBanner', S, A.rect('StageBanner'), 'opaque', stage_banner())
     nums = stage_numbers()
     for n in range(1, 10):
-        add('StageNumber %d' % n, S, 428 + 9 * (n - 1), 1, 8, 12, 'opaque', nums[n])
-    # Stage 10 reads the left glyph of the label "10": the same "1" as stage 1.
-    add('StageNumber 10', S, 509, 1, 8, 12, 'opaque', nums[1])
-    add('label 10, right glyph', S, 518, 1, 8, 12, 'opaque', nums[0])
+        add('StageNumber %d' % n, S, A.rect('StageNumber', n), 'opaque', nums[n])
+    # Stage 10 reads the left glyph of the label "10": the same "1" as stage 1;
+    # its right glyph follows one glyph step further.
+    step = A.rect('StageNumber', 2)[0] - A.rect('StageNumber', 1)[0]
+    add('StageNumber 10', S, A.rect('StageNumber', 10), 'opaque', nums[1])
+    add('label 10, right glyph', S, beside(A.rect('StageNumber', 10), step), 'opaque', nums[0])
     hues = ['red', 'blue', 'yellow', 'green', 'orange', 'magenta']
     for v in range(1, 7):
-        add('BrickTile %d' % v, S, 30 * v - 29, 47, 29, 15, 'opaque', brick(hues[v - 1]))
-    add('BrickTile 7', S, 181, 47, 29, 15, 'frame', hard_frame())
+        add('BrickTile %d' % v, S, A.rect('BrickTile', v), 'opaque', brick(hues[v - 1]))
+    add('BrickTile 7', S, A.rect('BrickTile', 7), 'frame', hard_frame())
     for a in range(-2, 4):
-        add('PaddleFrame %d' % a, S, 657 + 77 * a, 82, 78, 15, 'transparent', paddle(a))
-    add('PlayfieldBackdrop', S, 7, 117, 240, 320, 'opaque', backdrop())
-    add('CreditsPanel', S, 701, 120, 240, 361, 'opaque', credits())
+        add('PaddleFrame %d' % a, S, A.rect('PaddleFrame', A.ints['PaddleNormalFrameX'], a), 'transparent',
+            paddle(a))
+    add('PlayfieldBackdrop', S, A.rect('PlayfieldBackdrop'), 'opaque', backdrop())
+    # The game asks for one row more than the sheet has (atlas.h says why):
+    # the drawing has that row, and the sheet ends before it.
+    add('CreditsPanel', S, A.rect('CreditsPanel'), 'opaque', credits(), rows=A.rect('CreditsPanel')[3] + 1)
     label, ldigits = lives_art()
-    add('LivesLabel', S, 506, 223, 31, 21, 'transparent', label)
-    for i, off in enumerate([-10, 0, 15, 30, 45]):
-        add('LivesDigit %s' % ('blank' if i == 0 else i), S, 548 + off, 223, 15, 21,
+    add('LivesLabel', S, A.rect('LivesLabel'), 'transparent', label)
+    for i, off in enumerate([-10, 0, 15, 30, 45]):  # livesIconOffset: blank, then 1..4
+        add('LivesDigit %s' % ('blank' if i == 0 else i), S, A.rect('LivesDigit', off),
             'blank' if i == 0 else 'transparent', ldigits[i])
 
-    add('DialogQuestion', P, 0, 0, 142, 40, 'transparent', dialog_question())
+    add('DialogQuestion', P, A.rect('DialogQuestion'), 'transparent', dialog_question())
     dd = dialog_digits()
     for c, d in enumerate('987654'):
-        add('DialogDigit %s' % d, P, 34 * c, 45, 35, 30, 'transparent', dd[d])
+        add('DialogDigit %s' % d, P, A.rect('DialogDigit', c, 0), 'transparent', dd[d])
     for c, d in enumerate('3210'):
-        add('DialogDigit %s' % d, P, 34 * c, 75, 35, 30, 'transparent', dd[d])
-    add('DialogDigit blank', P, 136, 75, 35, 30, 'blank', new(35, 30))
-    add('DialogAnswers', P, 0, 120, 130, 30, 'transparent', dialog_answers())
+        add('DialogDigit %s' % d, P, A.rect('DialogDigit', c, 30), 'transparent', dd[d])
+    add('DialogDigit blank', P, A.rect('DialogDigit', 4, 30), 'blank', new(35, 30))
+    add('DialogAnswers', P, A.rect('DialogAnswers'), 'transparent', dialog_answers())
     sdig, size, baseline = score_digits()
     for d in range(10):
-        add('ScoreDigit %d' % d, P, 8 + 16 * d, 346, 16, 15, 'transparent', sdig[d])
+        add('ScoreDigit %d' % d, P, A.rect('ScoreDigit', d), 'transparent', sdig[d])
     # The label is drawn one row below the digits: lift its baseline by one.
-    add('ScoreLabel', P, 185, 346, 45, 15, 'transparent', score_label(size, baseline - 1))
-    add('TitleArtwork', 'title', 0, 0, 240, 320, 'transparent', title())
+    add('ScoreLabel', P, A.rect('ScoreLabel'), 'transparent', score_label(size, baseline - 1))
+    add('TitleArtwork', 'title', A.rect('TitleArtwork'), 'transparent', title())
     return R
 
 
-SHEETS = {'sprites': (1000, 480), 'panel': (240, 370), 'title': (240, 320)}
+_SIZES = Atlas().sheets
+SHEETS = {'sprites': _SIZES['SpriteSheetSize'], 'panel': _SIZES['PanelSheetSize'],
+          'title': _SIZES['TitleSheetSize']}
 
 
 def overlaps(rects):

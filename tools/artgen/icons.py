@@ -1,5 +1,5 @@
-"""The application icon at every size: drawn natively up to 64 pixels,
-scaled up by whole numbers above."""
+"""The application icon at every size (drawn natively up to 64 pixels,
+scaled up by whole numbers above) and the Windows .ico made of them."""
 import io
 import struct
 
