@@ -66,6 +66,16 @@ def run(prefix, log, argv, timeout=TIMEOUT, **kwargs):
     return done
 
 
+def end_server(prefix):
+    """Ends the prefix's server and every program in it, and waits for that.
+    Each test starts with a server of its own: a server left from another
+    test keeps that test's display (or none) for every later window."""
+    server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+    env = wine_env(prefix)
+    for flag in ("-k", "-w"):
+        subprocess.run([server, flag], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+
+
 def make_prefix(prefix):
     """Boots a fresh prefix and proves it finished."""
     shutil.rmtree(prefix, ignore_errors=True)
@@ -98,13 +108,14 @@ def make_prefix(prefix):
                              "/d", "N", "/f"], timeout=60)
     if done.returncode != 0:
         raise Failure("reg add UseTakeFocus failed with %d; the log ends:\n%s" % (done.returncode, tail(log)))
-    subprocess.run([wineserver, "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
+    end_server(prefix)
     print("wine.py: prefix %s booted" % prefix)
 
 
 def require_prefix(prefix):
     if not os.path.exists(os.path.join(prefix, "system.reg")):
         raise Failure("no booted Wine prefix at %s: the fixture test wine_prefix did not run or failed" % prefix)
+    end_server(prefix)
 
 
 def windows_path(path):
@@ -188,6 +199,7 @@ def golden(prefix, out, sim_exe, native_sim, scripts):
             except OSError as e:
                 failures.append("%s: the shot of frame %d cannot be read: %s" % (name, frame, e))
         print("wine.py: %s: %s" % (name, "differs" if failures and failures[-1].startswith(name) else "same"))
+    end_server(prefix)
     if failures:
         raise Failure("\n".join(failures) + "\nWine's log ends:\n" + tail(log))
     print("wine.py: %d scripts give the same traces, events and shots under Wine" % len(names))

@@ -48,14 +48,6 @@ def windows_path(path):
     return wine.windows_path(path)
 
 
-def end_wine():
-    """Ends the prefix's server and everything still running in it."""
-    server = "/usr/bin/wineserver" if os.path.exists("/usr/bin/wineserver") else "/usr/lib/wine/wineserver64"
-    env = wine.wine_env(ARGS.prefix)
-    subprocess.run([server, "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
-    subprocess.run([server, "-w"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=TIMEOUT)
-
-
 def progress(root):
     path = os.path.join(root, "dazED.dat")
     check(os.path.exists(path), "no progress file at " + path)
@@ -266,7 +258,7 @@ def main():
             finally:
                 for g in STARTED:
                     g.kill()
-                end_wine()
+                wine.end_server(ARGS.prefix)
         return run
     scenarios = {name: wrapped(fn) for name, fn in SCENARIOS.items()}
     return run_scenario("brickplay-wine-", scenarios, ("game", "sim", "xclose", "xprobe"), STARTED, SCREEN_W, SCREEN_H)
