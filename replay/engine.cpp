@@ -184,7 +184,7 @@ Frame Describe(bool ended) {
     Frame f;
     f.number = e.cursor.frame;
     f.total = e.recording->frames;
-    f.ms = e.times[f.number];
+    f.ms = e.times[static_cast<size_t>(f.number)];
     f.gapMs = pacing::FrameGap(frameInterval, true);
     f.tick = e.cursor.tick;
     f.ended = ended;
@@ -245,7 +245,7 @@ void OnFrame(DWORD tick) {
     c.tick = tick;
     if (c.framesLeft > 0 && --c.framesLeft == 0) QueueUntilFrames();
     if (c.frame + 1 == e.times.size())
-        e.times.push_back(e.times[c.frame] + pacing::FrameGap(frameInterval, true));
+        e.times.push_back(e.times[static_cast<size_t>(c.frame)] + pacing::FrameGap(frameInterval, true));
     sound::Heard heard = e.listener.AfterFrame();
     bool due = c.frame == 1 || c.frame % e.interval == 0;
     if (due && game.quit != 1 && (e.snapshots.empty() || e.snapshots.back().cursor.frame < c.frame)) Take();
@@ -298,12 +298,13 @@ void Picture(uint16_t* pixels) {
 
 uint64_t FrameAfter(uint64_t frame, int64_t deltaMs) {
     const std::vector<uint32_t>& t = engine->times;
-    uint64_t known = t.size() - 2;  // frames whose start and pace are known
-    frame = std::clamp<uint64_t>(frame, 1, known);
-    int64_t want = std::max<int64_t>(0, static_cast<int64_t>(t[frame]) + deltaMs);
+    size_t known = t.size() - 2;  // frames whose start and pace are known
+    size_t from = static_cast<size_t>(std::clamp<uint64_t>(frame, 1, known));
+    int64_t want = std::max<int64_t>(0, static_cast<int64_t>(t[from]) + deltaMs);
     if (want <= static_cast<int64_t>(t[known])) {
         // The last frame that starts at or before that time.
-        auto it = std::upper_bound(t.begin() + 1, t.begin() + static_cast<int64_t>(known) + 1, static_cast<uint32_t>(want));
+        auto it = std::upper_bound(t.begin() + 1, t.begin() + static_cast<std::ptrdiff_t>(known) + 1,
+                                   static_cast<uint32_t>(want));
         return static_cast<uint64_t>(it - t.begin()) - 1;
     }
     uint32_t gap = std::max<uint32_t>(1, t[known + 1] - t[known]);

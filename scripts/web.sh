@@ -30,11 +30,14 @@ for preset in browser browser-nosimd; do
   cmake --build --preset $preset -j "$jobs"
 done
 site=build-web/wasm/site
-if ! cmp -s build-web/wasm/brickplay.js build-web/wasm-nosimd/brickplay.js; then
-  echo "web.sh: the two modules need different JavaScript; the site would not work without SIMD" >&2
-  exit 1
-fi
-cp build-web/wasm-nosimd/brickplay.wasm "$site/brickplay-nosimd.wasm"
+# The game's module and the replay view's.
+for module in brickplay brickplay-replay; do
+  if ! cmp -s build-web/wasm/$module.js build-web/wasm-nosimd/$module.js; then
+    echo "web.sh: the two $module modules need different JavaScript; the site would not work without SIMD" >&2
+    exit 1
+  fi
+  cp build-web/wasm-nosimd/$module.wasm "$site/$module-nosimd.wasm"
+done
 echo "web.sh: the site is in $site"
 [ $serve -eq 1 ] || exit 0
 exec node platform/browser/serve.mjs --root "$site" --port "$port"

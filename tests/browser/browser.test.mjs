@@ -6,10 +6,13 @@ import assert from 'node:assert/strict';
 import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {gzipSync} from 'node:zlib';
+import {fileURLToPath} from 'node:url';
+import {gzipSync, inflateRawSync} from 'node:zlib';
 
 import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, readScreen,
         recordedProgress, simEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
 
 let server, browser;
 before(async () => {
@@ -453,6 +456,12 @@ test('a recorded session replays in brickplay-sim frame for frame, from the prog
   const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
   const script = readFileSync(await download.path(), 'utf8');
   writeFileSync(path.join(outputs, 'browser-session.sim'), script);
+  // Save replay offers the link too: the same script, for the replay view.
+  await page.waitForFunction(() => window.brickplay.replayLink, null, {timeout: 5000});
+  const link = await page.evaluate(() => window.brickplay.replayLink);
+  assert.match(link, /\/replay\.html#replay=[A-Za-z0-9_-]+$/);
+  assert.equal(inflateRawSync(Buffer.from(link.split('#replay=')[1], 'base64url')).toString('utf8'), script);
+  assert.equal(await page.inputValue('#replay-link'), link);
 
   assert.match(script, /^# progress file at start: 35 00 37 00 20 00 30 00$/m);
   const recorded = [...script.matchAll(/^frames (\d+)$/gm)].reduce((n, m) => n + Number(m[1]), 0);
@@ -525,9 +534,153 @@ test('the site installs as an app and a first visit stays under 400 KB compresse
   // (or that one instead of the other, which is no larger).
   const gz = (name) => gzipSync(readFileSync(path.join(site, name)), {level: 9}).length;
   let total = 0;
-  for (const name of readdirSync(site).filter((n) => !n.startsWith('.') && n !== 'brickplay-nosimd.wasm')) total += gz(name);
+  // The replay view (replay.html, its script and module) is not part of a
+  // visit to the game.
+  const replayView = (n) => n.startsWith('brickplay-replay') || n === 'replay.html' || n === 'replay.js';
+  for (const name of readdirSync(site).filter((n) => !n.startsWith('.') && n !== 'brickplay-nosimd.wasm' && !replayView(n)))
+    total += gz(name);
   t.diagnostic('first visit: ' + total + ' bytes gzip-compressed (' + gz('brickplay.wasm') + ' of them the module; ' +
                gz('brickplay-nosimd.wasm') + ' the module without SIMD)');
   assert.ok(gz('brickplay-nosimd.wasm') <= gz('brickplay.wasm') * 1.1);
   assert.ok(total < 400 * 1024, total + ' bytes');
+});
+
+// ---- the replay view (replay.html): a recording played by the replay
+// module on the headless backend, so every frame it lands on must show the
+// simulator's display for that frame.
+
+const REPLAY_START = '# progress file at start: 35 00 37 00 20 00 30 00\n';  // stage 7 stored
+const replayText = REPLAY_START + readFileSync(path.join(here, '../scripts/play_stage1_clear.sim'), 'utf8');
+
+// The frame a seek by delta ms lands on at the game's own pace: a frame
+// starts max(frameInterval + 1, 8) ms after the one before.
+function frameAfter(frames, f, delta) {
+  const times = [0, 0];
+  for (const t of frames) times.push(times[times.length - 1] + Math.max(t.frameInterval + 1, 8));
+  const want = Math.max(0, times[f] + delta);
+  let g = f;
+  while (g < frames.length && times[g + 1] <= want) ++g;
+  while (g > 1 && times[g] > want) --g;
+  return g;
+}
+
+async function replayPage(t, contextOptions = DESKTOP, address = 'replay.html') {
+  const context = await browser.newContext(contextOptions);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  page.consoleMessages = [];
+  page.on('console', (m) => page.consoleMessages.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => page.consoleMessages.push('pageerror: ' + e.message));
+  await page.goto(server.url + address);
+  await page.waitForFunction(() => window.brickplay && window.brickplay.ready, null, {timeout: 15000})
+    .catch(() => { throw new Error('the replay view did not start:\n' + page.consoleMessages.join('\n')); });
+  await page.evaluate(() => { window.brickplay.trace = []; });  // the view keeps no trace; canvasHash reads one
+  return page;
+}
+
+// Waits until the view shows frame n, paused; the canvas's hash then.
+async function landed(page, what, n) {
+  await page.waitForFunction((f) => window.brickplay.frame === f && window.brickplay.paused, n, {timeout: 15000})
+    .catch(async () => { throw new Error(what + ': waited for frame ' + n + ', at ' + await page.evaluate(() => window.brickplay.frame)); });
+  await page.waitForTimeout(50);  // drawn at the next refresh
+  return (await canvasHash(page)).hash;
+}
+
+async function openFile(page, name, text) {
+  await page.setInputFiles('#file', {name: name, mimeType: 'text/plain', buffer: Buffer.from(text)});
+}
+
+test('the replay view from a file: pause, Home, seeks, steps, the scrubber and the stage jump land on the simulator\'s frames', async (t) => {
+  const frames = simTrace(replayText, recordedProgress(replayText));
+  const page = await replayPage(t);
+  await openFile(page, 'stage1.sim', replayText);
+  await page.waitForFunction((n) => window.brickplay.opened === n && window.brickplay.frame > 0, frames.length, {timeout: 15000});
+  await page.keyboard.press('Space');
+  const check = async (what, n, act) => {
+    await act();
+    assert.equal(await landed(page, what, n), frames[n - 1].display, what + ': frame ' + n);
+    return n;
+  };
+  let f = await check('Home', 1, () => page.keyboard.press('Home'));
+  f = await check('5 s on', frameAfter(frames, f, 5000), () => page.keyboard.press('ArrowRight'));
+  assert.equal(frames[f - 1].gameState, 50, 'in play 5 s on');
+  f = await check('a step', f + 1, () => page.keyboard.press('Period'));
+  f = await check('the step button', f + 1, () => page.click('#step'));
+  f = await check('5 s back', frameAfter(frames, f, -5000), () => page.keyboard.press('ArrowLeft'));
+  f = await check('the scrubber', 700, () => page.$eval('#scrub', (s) => {
+    s.value = '700';
+    s.dispatchEvent(new Event('input'));
+  }));
+  const setup = (g) => frames[g - 1].gameState > 50 && frames[g - 1].gameState <= 60;
+  let stage = f + 1;
+  while (!(setup(stage) && !setup(stage - 1))) ++stage;
+  f = await check('the next stage', stage, () => page.keyboard.press('KeyN'));
+  // Speed 8 runs the play's frames (26 ms apart) about eight times as fast.
+  await check('back to 5 s on', frameAfter(frames, 1, 5000), () => page.keyboard.press('Home').then(() => page.keyboard.press('ArrowRight')));
+  await page.click('#faster');
+  await page.click('#faster');
+  await page.click('#faster');
+  assert.equal(await page.evaluate(() => window.brickplay.speed), 8);
+  const from = await page.evaluate(() => window.brickplay.frame), began = Date.now();
+  await page.click('#play');
+  await page.waitForTimeout(600);
+  await page.click('#play');
+  const ran = (await page.evaluate(() => window.brickplay.frame)) - from, elapsed = Date.now() - began;
+  assert.ok(ran > 2 * elapsed / 26, 'at speed 8, ' + ran + ' frames in ' + elapsed + ' ms');
+  // The end: the last frame, marked END.
+  await page.click('#play');
+  await page.waitForFunction(() => window.brickplay.ended, null, {timeout: 15000});
+  await page.waitForSelector('#ended', {state: 'visible', timeout: 5000});
+  assert.equal((await canvasHash(page)).hash, frames[frames.length - 1].display);
+});
+
+test('a replay link round-trips to the same script and opens at a frame; a damaged one says so and the view stays usable', async (t) => {
+  const frames = simTrace(replayText, recordedProgress(replayText));
+  const page = await replayPage(t);
+  await openFile(page, 'stage1.sim', replayText);
+  await page.waitForFunction(() => window.brickplay.frame > 0, null, {timeout: 15000});
+  await page.click('#link');
+  await page.waitForFunction(() => !document.getElementById('share').hidden);
+  const link = await page.inputValue('#share');
+  const m = /replay\.html#replay=([A-Za-z0-9_-]+)$/.exec(link);
+  assert.ok(m, link.slice(0, 80));
+  assert.equal(inflateRawSync(Buffer.from(m[1], 'base64url')).toString('utf8'), replayText);
+  t.diagnostic('link: ' + link.length + ' characters for ' + replayText.length + ' bytes of recording');
+
+  const phone = await replayPage(t, PHONE, link.slice(server.url.length).replace('replay.html#', 'replay.html?frame=600#'));
+  assert.equal(await landed(phone, 'the link at frame 600', 600), frames[599].display);
+  await phone.screenshot({path: path.join(outputs, 'replay-phone.png')});
+
+  for (const fragment of ['#replay=AAAA', '#replay=not*base64', '#replay=' + m[1].slice(0, m[1].length / 2)]) {
+    const damaged = await replayPage(t, DESKTOP, 'replay.html' + fragment);
+    await damaged.waitForFunction(() => window.brickplay.error, null, {timeout: 15000});
+    assert.match(await damaged.evaluate(() => window.brickplay.error), /^This replay link is damaged: /);
+    assert.equal(await damaged.isVisible('#notice'), true);
+    await openFile(damaged, 'stage1.sim', replayText);
+    await damaged.waitForFunction(() => window.brickplay.frame > 0 && !window.brickplay.error, null, {timeout: 15000});
+  }
+});
+
+test('bad recordings in the replay view are one line naming the file and the line', async (t) => {
+  const page = await replayPage(t);
+  const cases = [
+    ['word.sim', 'frames 3\njump 1\n', /^word\.sim:2: unknown command 'jump'/],
+    ['cut.sim', 'frames 3\ntap 10 20\nfram', /^cut\.sim:3: the recording is cut short in the middle of this line \(truncated\)$/],
+    ['long.sim', 'frames 600000\nframes 400001\n', /^long\.sim:2: the recording runs more than the 1000000 frames a replay takes$/],
+  ];
+  for (const [name, text, said] of cases) {
+    await openFile(page, name, text);
+    await page.waitForFunction(() => window.brickplay.error, null, {timeout: 15000});
+    assert.match(await page.evaluate(() => window.brickplay.error), said);
+    assert.ok(!(await page.evaluate(() => window.brickplay.error)).includes('\n'));
+  }
+  // A recording dropped on the page opens as one chosen with the button.
+  const dropped = await page.evaluateHandle((text) => {
+    const d = new DataTransfer();
+    d.items.add(new File([text], 'stage1.sim', {type: 'text/plain'}));
+    return d;
+  }, replayText);
+  await page.dispatchEvent('#stage', 'drop', {dataTransfer: dropped});
+  await page.waitForFunction(() => window.brickplay.frame > 0 && !window.brickplay.error, null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => window.brickplay.opened), simTrace(replayText, recordedProgress(replayText)).length);
 });

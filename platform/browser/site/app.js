@@ -5,6 +5,7 @@
 'use strict';
 import {leavesKeyToControl, showSound} from './controls.js';
 import {createPicture} from './picture.js';
+import {linkFor, offerLink} from './share.js';
 
 (function () {
   const WM_ACTIVATE = 6, WM_SETFOCUS = 7, WM_KILLFOCUS = 8, WM_KEYDOWN = 256, WM_KEYUP = 257;
@@ -320,6 +321,9 @@ import {createPicture} from './picture.js';
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    // The file, and the same replay as a link for the replay view.
+    linkFor(text, location.href).then((url) => { state.replayLink = url; offerLink(notice, url, () => {}); })
+      .catch((e) => console.warn('BrickPlay: no replay link (' + e.message + ')'));
   });
 
   // ---- the picture: scaled by the largest whole number of device pixels
