@@ -13,11 +13,7 @@
 
 namespace {
 
-// The embedder is built next to the simulator.
-std::string EmbedTool() {
-    std::string sim = BRICKPLAY_SIM;
-    return sim.substr(0, sim.find_last_of('/') + 1) + "embed";
-}
+std::string EmbedTool() { return BRICKPLAY_EMBED_TOOL; }
 
 std::string Bmp(size_t dibBytes) {
     std::string s = "BM" + std::string(12, '\x01');
