@@ -144,7 +144,8 @@ bool Handle(const SDL_Event& e, const replay::Frame& f, replay::Request* r, bool
     }
     if (f.ended) {
         // The last frame stays until a key or a click.
-        if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
+        // A key still held from before (a seek to the end) repeats, and is not one.
+        if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
             return *r = {R::Stop}, true;
         return false;
     }
@@ -298,6 +299,10 @@ int main(int argc, char** argv) {
     window = SDL_CreateWindow("BrickPlay replay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240 * scale,
                               height * scale,
                               SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    // As the game's window: a copy scaled by the renderer needs no GPU
+    // driver, so none is loaded (SDL_RENDER_DRIVER overrides).
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 240, height);
     if (!texture) {
