@@ -7,6 +7,7 @@
 
 #include "../common/backend.h"
 #include "desktop.h"
+#include "hostcore/picture.h"
 #include "layout.h"
 
 namespace {
@@ -59,22 +60,6 @@ bool Upload(int scale) {
     return true;
 }
 
-constexpr int glyphRows = 7;
-struct Glyph {
-    char letter;
-    uint8_t rows[glyphRows];  // five columns, the highest bit on the left
-};
-// The letters of the pause notice, drawn by the host (not the game's art).
-constexpr Glyph glyphs[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
-    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}}, {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}},
-    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}}, {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
-};
-
 // Fills a rectangle given in display pixels, mapped onto the picture.
 void FillDisplayRect(const desktop::Placement& p, int x, int y, int w, int h) {
     auto mapX = [&](int v) { return p.x + static_cast<int>(static_cast<long>(v) * p.width / desktop::displayWidth); };
@@ -83,40 +68,24 @@ void FillDisplayRect(const desktop::Placement& p, int x, int y, int w, int h) {
     SDL_RenderFillRect(renderer, &r);
 }
 
-// A line of text centred on display row top, each font pixel unit display pixels square.
-void DrawText(const desktop::Placement& p, const char* text, int top, int unit) {
-    int n = static_cast<int>(std::strlen(text));
-    int left = (desktop::displayWidth - (n * 6 - 1) * unit) / 2;
-    for (int i = 0; i < n; ++i)
-        for (const Glyph& g : glyphs) {
-            if (g.letter != text[i]) continue;
-            for (int row = 0; row < glyphRows; ++row)
-                for (int col = 0; col < 5; ++col)
-                    if (g.rows[row] & (0x10 >> col)) FillDisplayRect(p, left + (i * 6 + col) * unit, top + row * unit, unit, unit);
-        }
+void FillOverlay(void* placement, int x, int y, int w, int h, bool white) {
+    Uint8 c = white ? 255 : 0;
+    SDL_SetRenderDrawColor(renderer, c, c, c, 255);
+    FillDisplayRect(*static_cast<const desktop::Placement*>(placement), x, y, w, h);
 }
 
-// The pause: the last picture dimmed, PAUSED over it. Only the window shows
-// this; the display memory keeps the game's frame.
-void DrawPause(const desktop::Placement& p, const hostcore::Overlay& o) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
-    SDL_Rect all{p.x, p.y, p.width, p.height};
-    SDL_RenderFillRect(renderer, &all);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    DrawText(p, o.pauseTitle, 132, 5);
-    DrawText(p, o.pauseHint, 180, 2);
-}
-
-// The gamepad's stylus cursor: a small white cross edged in black.
-void DrawCursor(const desktop::Placement& p, int x, int y) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    FillDisplayRect(p, x - 5, y - 1, 11, 3);
-    FillDisplayRect(p, x - 1, y - 5, 3, 11);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    FillDisplayRect(p, x - 4, y, 9, 1);
-    FillDisplayRect(p, x, y - 4, 1, 9);
+// The core's overlay: under the pause the last picture dimmed, PAUSED over
+// it; the gamepad's cursor. Only the window shows this; the display memory
+// keeps the game's frame.
+void DrawOverlay(desktop::Placement p, const hostcore::Overlay& o) {
+    if (o.paused) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
+        SDL_Rect all{p.x, p.y, p.width, p.height};
+        SDL_RenderFillRect(renderer, &all);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    }
+    hostcore::DrawOverlay(o, FillOverlay, &p);
 }
 
 void Show() {
@@ -132,9 +101,7 @@ void Show() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &target);
-    hostcore::Overlay o = hostcore::CurrentOverlay();
-    if (o.paused) DrawPause(p, o);
-    if (o.cursor) DrawCursor(p, o.cursorX, o.cursorY);
+    DrawOverlay(p, hostcore::CurrentOverlay());
     SDL_RenderPresent(renderer);
 }
 

@@ -23,15 +23,8 @@ constexpr Glyph glyphs[] = {
     {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}},
 };
 
-constexpr uint32_t white = 0xFFFFFF, black = 0;
-
-void Fill(uint32_t* out, int x, int y, int w, int h, uint32_t colour) {
-    for (int row = y < 0 ? 0 : y; row < y + h && row < screen::height; ++row)
-        for (int col = x < 0 ? 0 : x; col < x + w && col < screen::width; ++col) out[row * screen::width + col] = colour;
-}
-
 // A line of text centred on display row top, each font pixel unit display pixels square.
-void Text(uint32_t* out, const char* text, int top, int unit) {
+void Text(const char* text, int top, int unit, OverlayFill fill, void* context) {
     int n = static_cast<int>(std::strlen(text));
     int left = (screen::width - (n * 6 - 1) * unit) / 2;
     for (int i = 0; i < n; ++i)
@@ -39,11 +32,35 @@ void Text(uint32_t* out, const char* text, int top, int unit) {
             if (g.letter != text[i]) continue;
             for (int row = 0; row < glyphRows; ++row)
                 for (int col = 0; col < 5; ++col)
-                    if (g.rows[row] & (0x10 >> col)) Fill(out, left + (i * 6 + col) * unit, top + row * unit, unit, unit, white);
+                    if (g.rows[row] & (0x10 >> col))
+                        fill(context, left + (i * 6 + col) * unit, top + row * unit, unit, unit, true);
         }
 }
 
+// Fills a rectangle of the picture, clipped to it.
+void FillPicture(void* context, int x, int y, int w, int h, bool white) {
+    uint32_t* out = static_cast<uint32_t*>(context);
+    uint32_t colour = white ? 0xFFFFFF : 0;
+    for (int row = y < 0 ? 0 : y; row < y + h && row < screen::height; ++row)
+        for (int col = x < 0 ? 0 : x; col < x + w && col < screen::width; ++col) out[row * screen::width + col] = colour;
+}
+
 }  // namespace
+
+void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context) {
+    if (overlay.paused) {
+        Text(overlay.pauseTitle, 132, 5, fill, context);
+        Text(overlay.pauseHint, 180, 2, fill, context);
+    }
+    if (overlay.cursor) {
+        // A small white cross edged in black.
+        int x = overlay.cursorX, y = overlay.cursorY;
+        fill(context, x - 5, y - 1, 11, 3, false);
+        fill(context, x - 1, y - 5, 3, 11, false);
+        fill(context, x - 4, y, 9, 1, true);
+        fill(context, x, y - 4, 1, 9, true);
+    }
+}
 
 void ComposePicture(const uint16_t* frame, const Overlay& overlay, uint32_t* out) {
     for (int i = 0; i < screen::width * screen::height; ++i) {
@@ -56,18 +73,7 @@ void ComposePicture(const uint16_t* frame, const Overlay& overlay, uint32_t* out
         if (overlay.paused) r = r * 95 / 255, g = g * 95 / 255, b = b * 95 / 255;
         out[i] = r << 16 | g << 8 | b;
     }
-    if (overlay.paused) {
-        Text(out, overlay.pauseTitle, 132, 5);
-        Text(out, overlay.pauseHint, 180, 2);
-    }
-    if (overlay.cursor) {
-        // A small white cross edged in black.
-        int x = overlay.cursorX, y = overlay.cursorY;
-        Fill(out, x - 5, y - 1, 11, 3, black);
-        Fill(out, x - 1, y - 5, 3, 11, black);
-        Fill(out, x - 4, y, 9, 1, white);
-        Fill(out, x, y - 4, 1, 9, white);
-    }
+    DrawOverlay(overlay, FillPicture, out);
 }
 
 }  // namespace hostcore

@@ -11,7 +11,16 @@
 
 namespace hostcore {
 
-// frame: 240 x 320 RGB565, top row first; out: the same size as 0x00RRGGBB.
+// The overlay's shapes as rectangles in display pixels, white or black, in
+// the order they are drawn: the pause notice's letters, then the gamepad's
+// cursor. A host that draws at its output's size maps and fills each; the
+// dimming under the pause is the host's own.
+using OverlayFill = void (*)(void* context, int x, int y, int width, int height, bool white);
+void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context);
+
+// frame: 240 x 320 RGB565, top row first; out: the same size as 0x00RRGGBB,
+// dimmed to 95/255 under the pause (as black at alpha 160 over it), the
+// overlay over it.
 void ComposePicture(const uint16_t* frame, const Overlay& overlay, uint32_t* out);
 
 }  // namespace hostcore
