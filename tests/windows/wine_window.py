@@ -55,14 +55,39 @@ def progress(root):
         return f.read()
 
 
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "icons")
+
+
+def check_icon(x, wid):
+    """The window's icon, as Wine hands it to X, is the art generator's icon
+    pixel for pixel at each size (fully transparent pixels by alpha alone)."""
+    from PIL import Image
+    out = x.tool("xprop", "-id", wid, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON")
+    check("=" in out, "the window has no icon: %r" % out.strip())
+    values = [int(v) for v in out.split("=", 1)[1].replace("\n", "").split(",")]
+    sizes = []
+    i = 0
+    while i + 2 <= len(values):
+        w, h = values[i], values[i + 1]
+        got = values[i + 2:i + 2 + w * h]
+        sizes.append(w)
+        with Image.open(os.path.join(ICONS, "brickplay-%d.png" % w)) as im:
+            want = [a << 24 | r << 16 | g << 8 | b for r, g, b, a in im.convert("RGBA").getdata()]
+        wrong = sum(1 for p, q in zip(got, want) if p != q and (p >> 24 or q >> 24))
+        check(h == w and len(got) == len(want) and wrong == 0, "the %dx%d icon differs in %d pixels" % (w, h, wrong))
+        i += 2 + w * h
+    check(32 in sizes, "the window's icons are %s, without 32 x 32" % sizes)
+
+
 def scenario_exit(a, x, tmp, env):
-    """The window opens on the title, and EXIT ends the game with 0 after
-    writing 51 0 into the progress file."""
+    """The window opens on the title with the game's icon, and EXIT ends the
+    game with 0 after writing 51 0 into the progress file."""
     title = title_hash(a.sim, tmp)
     root = os.path.join(tmp, "root")
     os.makedirs(root)
     game = start(x, tmp, env, ["--root", windows_path(root)])
     game.wait_for("the title in the window", lambda: game.shown() == title)
+    check_icon(x, game.wid)
     game.click(100, 268)  # EXIT: client (100, 248)
     rc, _, err = game.wait_exit()
     check(rc == 0, "EXIT gave %d: %s" % (rc, tail(game.stderr_path)))
