@@ -10,6 +10,7 @@ failure, so a failure of Wine itself is never hidden.
 
     python3 wine.py prefix PREFIX
     python3 wine.py golden PREFIX OUT SIM_EXE NATIVE_SIM SCRIPTS
+    python3 wine.py files PREFIX OUT SIM_EXE EXIT_SCRIPT
 """
 import os
 import shutil
@@ -55,12 +56,15 @@ def wine_program():
     raise Failure("wine is not installed (Debian packages wine and wine64)")
 
 
-def run(prefix, log, argv, timeout=TIMEOUT, **kwargs):
-    """Runs argv under Wine; stdout is returned, Wine's stderr goes to log."""
+def run(prefix, log, argv, timeout=TIMEOUT, stderr_too=False):
+    """Runs argv under Wine; stdout is returned, and stderr too when asked
+    (the program's lines among Wine's), which also goes to log."""
     with open(log, "ab") as err:
         try:
-            done = subprocess.run([wine_program()] + argv, env=wine_env(prefix), stdout=subprocess.PIPE, stderr=err,
-                                  timeout=timeout, **kwargs)
+            done = subprocess.run([wine_program()] + argv, env=wine_env(prefix), stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE if stderr_too else err, timeout=timeout)
+            if stderr_too:
+                err.write(done.stderr)
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end within %d s under Wine; its log ends:\n%s" % (argv[0], timeout, tail(log)))
     return done
@@ -205,12 +209,57 @@ def golden(prefix, out, sim_exe, native_sim, scripts):
     print("wine.py: %d scripts give the same traces, events and shots under Wine" % len(names))
 
 
+def progress_file(prefix, out, sim_exe, script):
+    """The Windows file service through brickplay-sim.exe, whose EXIT saves
+    the progress file: a save over a longer file keeps its tail, as the
+    device's write in place does, and leaves no temporary file; a folder
+    where the file goes is refused, said once, and the run goes on."""
+    require_prefix(prefix)
+    os.makedirs(out, exist_ok=True)
+    log = os.path.join(out, "wine.log")
+    failures = []
+
+    def save(name, setup):
+        root = os.path.join(out, name)
+        shutil.rmtree(root, ignore_errors=True)
+        os.makedirs(root)
+        setup(os.path.join(root, "dazED.dat"))
+        done = run(prefix, log, [sim_exe, "--no-fb", "--root", windows_path(root), windows_path(script)],
+                   stderr_too=True)
+        return root, done
+
+    def longer(path):
+        with open(path, "wb") as f:
+            f.write("57 123".encode("utf-16-le"))
+    root, done = save("longer", longer)
+    with open(os.path.join(root, "dazED.dat"), "rb") as f:
+        data = f.read()
+    if done.returncode != 0 or data != "51 023".encode("utf-16-le"):
+        failures.append("a save over 57 123 gave %r (exit %d), not 51 023" % (data, done.returncode))
+    left = sorted(os.listdir(root))
+    if left != ["dazED.dat"]:
+        failures.append("a save left %s in the root folder" % left)
+
+    root, done = save("folder", os.makedirs)
+    said = [line for line in done.stderr.decode("utf-8", "replace").splitlines() if "progress file" in line]
+    if done.returncode != 0 or len(said) != 1 or "not a plain file" not in said[0]:
+        failures.append("a folder in the progress file's place gave exit %d and %r" % (done.returncode, said))
+    if not os.path.isdir(os.path.join(root, "dazED.dat")) or os.listdir(os.path.join(root, "dazED.dat")):
+        failures.append("the folder in the progress file's place was changed")
+    end_server(prefix)
+    if failures:
+        raise Failure("\n".join(failures) + "\nWine's log ends:\n" + tail(log))
+    print("wine.py: the progress file is saved whole over a longer one, and a folder in its place is refused")
+
+
 def main(argv):
     try:
         if len(argv) == 3 and argv[1] == "prefix":
             make_prefix(argv[2])
         elif len(argv) == 7 and argv[1] == "golden":
             golden(*argv[2:])
+        elif len(argv) == 6 and argv[1] == "files":
+            progress_file(*argv[2:])
         else:
             print(__doc__.strip().split("\n\n")[-1], file=sys.stderr)
             return 2
