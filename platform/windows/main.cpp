@@ -121,6 +121,7 @@ int main() {
     }
 
     win32::BeDpiAware();
+    win32::PreciseTimers();
     std::string why;
     if (o.root.empty()) o.root = win32::ProgressFolder(&why);
     // Without the folder the game still runs, but its progress cannot be

@@ -27,11 +27,21 @@ double Axis(SHORT v) { return std::clamp(static_cast<double>(v) / 32767.0, -1.0,
 
 PadState ReadPads() {
     static GetStateFn getState = Load();
+    // Asking an empty slot costs XInput far more than reading a pad, so an
+    // empty slot is asked again only once a second.
+    static ULONGLONG emptySince[XUSER_MAX_COUNT] = {};
+    static bool empty[XUSER_MAX_COUNT] = {};
     PadState pad;
     if (!getState) return pad;
+    ULONGLONG now = GetTickCount64();
     for (DWORD i = 0; i < XUSER_MAX_COUNT; ++i) {
+        if (empty[i] && now - emptySince[i] < 1000) continue;
         XINPUT_STATE s{};
-        if (getState(i, &s) != ERROR_SUCCESS) continue;
+        empty[i] = getState(i, &s) != ERROR_SUCCESS;
+        if (empty[i]) {
+            emptySince[i] = now;
+            continue;
+        }
         pad.connected = true;
         WORD b = s.Gamepad.wButtons;
         pad.a |= (b & XINPUT_GAMEPAD_A) != 0;

@@ -1,5 +1,6 @@
 // The process's command line and standard streams on Windows.
 #include <windows.h>
+#include <mmsystem.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -62,6 +63,12 @@ void Write(bool error, const std::string& text) {
     } else {
         WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
+}
+
+void PreciseTimers() {
+    // The system's timers tick every 15.6 ms unless asked otherwise, which
+    // would make every wait for the next frame that long.
+    timeBeginPeriod(1);
 }
 
 std::FILE* OpenForWriting(const std::string& path) { return _wfopen(Wide(path).c_str(), L"wb"); }

@@ -99,6 +99,9 @@ std::vector<std::string> Arguments();
 // Writes to the standard output or error the program was given, or to the
 // console of the command prompt it was started from; nothing without either.
 void Write(bool error, const std::string& text);
+// Waits and timers to the millisecond for the rest of the process, so a
+// frame 8 ms after the last starts on time.
+void PreciseTimers();
 // A file opened for writing by its UTF-8 name (truncated), or null.
 std::FILE* OpenForWriting(const std::string& path);
 

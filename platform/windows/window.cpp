@@ -106,6 +106,11 @@ LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SYSCHAR:
             if (wParam == VK_RETURN) return 0;  // no beep for Alt+Enter
             break;
+        case WM_SYSCOMMAND:
+            // Alt alone would enter the window menu's keyboard mode, whose
+            // modal loop stops the game's frames; Alt+F4 still closes.
+            if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
+            break;
         case WM_MOUSEMOVE: {
             Event e{Event::MouseMove};
             e.x = GET_X_LPARAM(lParam);
