@@ -7,6 +7,7 @@ is not touched.
 
 usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --sim BRICKPLAY_SIM --xprobe XPROBE SCENARIO
 """
+import array
 import os
 import subprocess
 import sys
@@ -157,7 +158,32 @@ def scenario_end(a, x, tmp, env):
               "%s: exit %d, stderr %r" % (name, r.returncode, r.stderr))
 
 
-SCENARIOS = {"controls": scenario_controls, "end": scenario_end}
+def scenario_sound(a, x, tmp, env):
+    """The sounds follow the frames (SDL's disk audio driver writes what the
+    viewer plays); --mute plays nothing."""
+    path, frames = recording(a, tmp)
+    for mute in (False, True):
+        out = os.path.join(tmp, "audio-%s.raw" % ("muted" if mute else "on"))
+        game_env = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=out)
+        # From frame 70 the play's walls, bricks and the paddle sound within a second.
+        args = ["--scale", "1", "--frame", "70", path] + (["--mute"] if mute else [])
+        game = Game(x, a.viewer, args, game_env, "viewer")
+        x.tool("xdotool", "key", "--window", game.wid, "space")
+        time.sleep(2.0)
+        x.tool("xdotool", "key", "--window", game.wid, "Escape")
+        rc, _, err = game.wait_exit()
+        check(rc == 0, "Escape gave %d: %s" % (rc, err))
+        with open(out, "rb") as f:
+            samples = array.array("h", f.read())
+        loud = sum(1 for v in samples if v)
+        check(len(samples) > 24000, "the disk driver wrote only %d samples" % len(samples))
+        if mute:
+            check(loud == 0, "muted, %d samples were not silent" % loud)
+        else:
+            check(loud > 2000, "only %d of %d samples were not silent" % (loud, len(samples)))
+
+
+SCENARIOS = {"controls": scenario_controls, "end": scenario_end, "sound": scenario_sound}
 
 
 def main():
