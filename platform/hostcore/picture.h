@@ -17,6 +17,10 @@ namespace hostcore {
 // dimming under the pause is the host's own.
 using OverlayFill = void (*)(void* context, int x, int y, int width, int height, bool white);
 void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context);
+// A line of the host's letters (those of the pause notice, digits, / : . x N;
+// others are left blank) with its top left at (left, top), each font pixel
+// unit display pixels square, every letter 6 units apart, filled white.
+void DrawText(const char* text, int left, int top, int unit, OverlayFill fill, void* context);
 
 // frame: 240 x 320 RGB565, top row first; out: the same size as 0x00RRGGBB,
 // dimmed to 95/255 under the pause (as black at alpha 160 over it), the
