@@ -2,6 +2,7 @@
 // must hold what every rectangle of the atlas is drawn for.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -330,6 +331,33 @@ TEST(ArtFiles, GeneratorReproducesTheCommittedFiles) {
         EXPECT_TRUE(ReadFileBytes(root + "/resources/" + name) == Resource(name.c_str())) << name;
     }
     EXPECT_TRUE(ReadFileBytes(root + "/resources/icons/brickplay.ico") == Resource("icons/brickplay.ico"));
+}
+
+// The generator places its drawings by the game's atlas.h; a line it cannot
+// read is named with its line, never skipped, so the art cannot drift from
+// the rectangles the game cuts.
+TEST(ArtFiles, GeneratorNamesTheAtlasLineItCannotRead) {
+    const struct {
+        const char* line;     // the atlas's third line
+        const char* message;  // part of the error after "atlas.h:3: "
+    } cases[] = {
+        {"constexpr SpriteRect Short{1, 2, 3};", "not a form the art generator reads"},
+        {"inline constexpr SpriteRect Inline{1, 2, 3, 4};", "not a form the art generator reads"},
+        {"constexpr SpriteRect Odd(int a) { return {a / 2, 0, 1, 1}; }", "cannot read"},
+        {"constexpr SpriteRect Unknown(int a) { return {a + b, 0, 1, 1}; }", "unknown name b"},
+        {"constexpr SpriteRect Three(int a) { return {a, 0, 1}; }", "Three does not give x, y, width and height"},
+    };
+    std::string dir = TempFolder();
+    for (const auto& c : cases) {
+        WriteFileBytes(dir + "/atlas.h", std::string("// test\n#pragma once\n") + c.line + "\n");
+        std::string command = "/usr/bin/python3 -B -c \"import sys; sys.path.insert(0, '" + std::string(BRICKPLAY_SOURCE_DIR) +
+                              "/tools/artgen'); from atlas_h import Atlas, AtlasError\ntry:\n a = Atlas('" + dir +
+                              "/atlas.h'); [a.rect(n, *([1] * len(a.families[n][0]))) for n in a.families]\n"
+                              "except AtlasError as e:\n print(e); sys.exit(2)\" >" + dir + "/out.txt 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2) << c.line;
+        std::string out = ReadFileBytes(dir + "/out.txt");
+        EXPECT_NE(out.find(std::string("atlas.h:3: ") + c.message), std::string::npos) << c.line << " -> " << out;
+    }
 }
 
 // The PNG icon of size n as RGBA rows, top to bottom.

@@ -25,6 +25,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from PIL import PngImagePlugin
 
 from atlas import assemble, atlas, check_grounds, overlaps
+from atlas_h import AtlasError
 from icons import ICON_SIZES, icon_ico, icon_png
 from sheets import bmp_bytes, contact_sheet
 
@@ -32,7 +33,10 @@ from sheets import bmp_bytes, contact_sheet
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else \
         os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
-    rects = atlas()
+    try:
+        rects = atlas()
+    except AtlasError as e:
+        sys.exit('artgen: %s' % e)
     for a, b, x, y, w, h in overlaps(rects):
         print('overlap: %s / %s at (%d,%d) %dx%d' % (a, b, x, y, w, h))
     check_grounds(rects)

@@ -5,7 +5,8 @@ It holds constexpr sheet sizes (NAME{w, h}), integers (NAME = n),
 rectangles (NAME{x, y, w, h}) and one-line families
 (NAME(int a, int b) { return {x, y, w, h}; }) whose fields are
 expressions of + - * == ?: over integers, the arguments and the integers
-above. Any other constexpr line is an error, so a new form is noticed."""
+above, besides the struct definitions, comments and #pragma once. Any other
+line is an error, so a new form is noticed rather than left out."""
 import os
 import re
 
@@ -97,14 +98,18 @@ class Expression:
 class Atlas:
     def __init__(self, path=HEADER):
         self.sheets, self.ints, self.rects, self.families = {}, {}, {}, {}
+        in_struct = False
         with open(path) as fh:
             for n, line in enumerate(fh, 1):
-                self.read(line.strip(), '%s:%d' % (os.path.basename(path), n))
+                code = line.split('//')[0].strip()
+                if in_struct:
+                    in_struct = code != '};'
+                elif re.fullmatch(r'struct \w+ \{', code):
+                    in_struct = True
+                elif code and code != '#pragma once':
+                    self.read(code, '%s:%d' % (os.path.basename(path), n))
 
-    def read(self, line, where):
-        if not line.startswith('constexpr'):
-            return
-        code = line.split('//')[0].strip()
+    def read(self, code, where):
         for pattern, table in ((SHEET, self.sheets), (INTEGER, self.ints), (RECT, self.rects)):
             m = pattern.fullmatch(code)
             if m:
