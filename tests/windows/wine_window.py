@@ -30,18 +30,22 @@ SCREEN_W, SCREEN_H = 1024, 768
 ARGS = None  # the parsed options, for the helpers below
 
 
-def wine_env(env, log_name, x):
+def wine_env(env, log_name, x, audio=False):
     e = dict(env)
-    e.update(wine.wine_env(ARGS.prefix))
+    w = wine.wine_env(ARGS.prefix)
+    for key in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES"):
+        e[key] = w[key]
+    if audio:  # Wine's ALSA driver, the others still off
+        e["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winepulse.drv,wineoss.drv="
     e["DISPLAY"] = x.display
     e["XAUTHORITY"] = x.auth
     return e
 
 
-def start(x, tmp, env, args, name="game"):
+def start(x, tmp, env, args, name="game", audio=False):
     """brickplay.exe under Wine; its window proved to be there."""
     wine.require_prefix(ARGS.prefix)
-    return Game(x, wine.wine_program(), [ARGS.game] + args, wine_env(env, name, x), name)
+    return Game(x, wine.wine_program(), [ARGS.game] + args, wine_env(env, name, x, audio), name)
 
 
 def windows_path(path):
@@ -219,6 +223,32 @@ def scenario_pause(a, x, tmp, env):
     check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
 
 
+def scenario_sound(a, x, tmp, env):
+    """With an audio device (ALSA's null device behind Wine's ALSA driver) the
+    game opens it without a word, plays a stage's start with its sounds
+    rendered on the device's thread, and still ends with 0 on EXIT."""
+    home = os.path.join(tmp, "home")
+    os.makedirs(home)
+    with open(os.path.join(home, ".asoundrc"), "w") as f:
+        f.write("pcm.!default { type null }\nctl.!default { type null }\n")
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    env = dict(env)
+    env["HOME"] = home
+    game = start(x, tmp, env, ["--root", windows_path(root)], audio=True)
+    title = settled(game)
+    game.click(120, 234)  # START
+    black = fnv1a([0] * (240 * 320))
+    settled(game, seen={title, black})  # the stage, after its fanfare began
+    game.click(14, 306)  # the quit icon: the dialog and its countdown's ticks
+    time.sleep(0.5)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
+    ours = [line for line in err.splitlines() if line.startswith("brickplay")]
+    check(ours == [], "with an audio device the game said %r" % ours)
+
+
 def scenario_options(a, x, tmp, env):
     """--help and --version print and exit 0; a bad option is one line and 2."""
     def run(*args):
@@ -241,6 +271,7 @@ def scenario_options(a, x, tmp, env):
 SCENARIOS = {
     "pause": scenario_pause,
     "options": scenario_options,
+    "sound": scenario_sound,
     "fullscreen": scenario_fullscreen,
     "exit": scenario_exit,
     "play": scenario_play,
