@@ -60,7 +60,8 @@ target_link_libraries(sound PUBLIC game)
 
 # ---- the trace of the game's variables frame by frame, which the simulator
 # and the hosts' traced sessions write
-add_library(trace STATIC ${CMAKE_SOURCE_DIR}/trace/trace.cpp ${CMAKE_SOURCE_DIR}/trace/number.cpp)
+add_library(trace STATIC ${CMAKE_SOURCE_DIR}/trace/trace.cpp ${CMAKE_SOURCE_DIR}/trace/number.cpp
+  ${CMAKE_SOURCE_DIR}/trace/frame_hash.cpp)
 target_include_directories(trace PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(trace PUBLIC game)
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "flow/variables.h"
+#include "frame_hash.h"
 #include "number.h"
 
 namespace {
@@ -134,7 +135,9 @@ void WriteScore(Writer& w, Frame&, const char* key) {
 // Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
 void WriteFrameHash(Writer& w, Frame& f, const char* key) {
     if (!f.hashes) return w.Null(key);
-    f.frameHash = Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer);
+    // Made on the first hashed frame: about 1 MB of kept rows and their terms.
+    static FrameHasher hasher(sizeof backBuffer);
+    f.frameHash = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
     w.Hash(key, f.frameHash);
 }
 void WriteDisplayHash(Writer& w, Frame& f, const char* key) {
