@@ -121,10 +121,16 @@ TEST(SimProcess, DisplayHashMatchesTheFrameOnEveryLayout) {
 
 TEST(SimProcess, FbEveryHashesOnlyEveryNthFrame) {
     // Frames 3, 6, 9... carry the hashes a full run gives them, the others
-    // null; nothing else in the trace changes, on either kind of layout.
+    // null; nothing else in the trace changes, on either kind of layout. The
+    // second script loses the focus in play, so the display keeps a picture
+    // of a frame that was not hashed while the ball moves on.
+    const std::string scripts[] = {
+        "frames 3\ntap 100 212\nframes 12\n",
+        "tap 100 209\nframes 33\nmove 100 260\nframes 10\nkeydown 38\nframes 1\nkeyup 38\nframes 20\nfocus lost\nframes 12\n",
+    };
+    for (const std::string& script : scripts)
     for (std::string layout : {"", "--pitch=-640,2 "}) {
         std::string full, sparse, err;
-        std::string script = "frames 3\ntap 100 212\nframes 12\n";
         ASSERT_EQ(RunSimProcess(layout + "--trace -", script, &full, &err), 0) << err;
         ASSERT_EQ(RunSimProcess(layout + "--fb-every 3 --trace -", script, &sparse, &err), 0) << err;
         std::vector<std::string> a = Lines(full), b = Lines(sparse);

@@ -43,18 +43,21 @@ void QueueUntilFrames() {
 
 // The display hash costs as much as the frame hash, so it is made only when
 // the display changed: a frame that was not copied leaves the last hash in
-// force, and a copy onto the plain layout (pitches 2 and 480) puts the back
-// buffer's own bytes in the same order.
+// force, and a copy onto the plain layout (pitches 2 and 480) in this very
+// frame puts the back buffer's own bytes in the same order. (With --fb-every
+// the last copy can be of a frame that was not hashed, while this frame's
+// back buffer never reached the display.)
 struct DisplayHashCache {
     bool valid = false;
     uint64_t hash = 0;
     int copies = 0;  // GXEndDraw calls seen: one per frame that was copied
 } displayCache;
+int copiesBeforeFrame = 0;  // GXEndDraw calls when the frame being traced began
 
 uint64_t CachedDisplayHash(uint64_t frameHash) {
     int copies = host::GxCallCounts().endDraw;
     if (displayCache.valid && copies == displayCache.copies) return displayCache.hash;
-    bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480;
+    bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && copies == copiesBeforeFrame + 1;
     displayCache = {true, plain ? frameHash : DisplayPixelHash(), copies};
     return displayCache.hash;
 }
@@ -71,6 +74,7 @@ void OnFrame(DWORD tick) {
         bool hashes = run.options->hashes && run.frame % run.options->hashEvery == 0;
         *run.trace << TraceLine(run.frame, tick, hashes) << '\n';
     }
+    copiesBeforeFrame = host::GxCallCounts().endDraw;
     if (run.events) {
         sound::EventSet heard = run.listener.AfterFrame().events;
         for (int e = 0; e < sound::eventCount; ++e)
@@ -110,6 +114,7 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     host::SetDisplayLayout(options.xPitch, options.yPitch, options.bitsPerPixel);
     run = Run{};
     displayCache = DisplayHashCache{};
+    copiesBeforeFrame = 0;
     displayHashOf = CachedDisplayHash;
     run.options = &options;
     run.script = &script;
