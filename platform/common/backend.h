@@ -39,6 +39,9 @@ void NoteBeginDraw();
 void FlushFrame();
 // The window procedure of a window, for messages the backend makes itself.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// One step of the file services' work, named for the step hook of host.h:
+// false, with errno set, when a fault test makes it fail.
+bool FileStep(const char* name);
 // The first live window (the main window), or null.
 HWND MainWindow();
 // The window most recently given to SetForegroundWindow, as given, or null.

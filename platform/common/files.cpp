@@ -10,9 +10,9 @@
 // kept until CloseHandle, which writes the whole new content (the old bytes
 // with the writes laid over them, so a shorter text keeps the old tail, as
 // an in-place write without truncation leaves it) to a temporary file in the
-// same folder, flushes it, renames it over the old file and flushes the
-// folder. A crash or a full disk at any point leaves the old bytes or the
-// new ones, never a mixture.
+// same folder through the output service (output.h), flushes it, renames
+// it over the old file and flushes the folder. A crash or a full disk at any
+// point leaves the old bytes or the new ones, never a mixture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,13 +24,14 @@
 #include <utility>
 #include <vector>
 
+#include "backend.h"
 #include "host.h"
+#include "output.h"
 
 namespace {
 
 std::string rootFolder = ".";
 host::FileFailureHook failureHook = nullptr;
-host::FileStepHook stepHook = nullptr;
 
 struct OpenFile {
     bool used = false;
@@ -67,12 +68,7 @@ bool HostPath(LPCWSTR path, std::string* name) {
     return !name->empty() && *name != "." && *name != "..";
 }
 
-// One step of the file work; a test hook may make it fail with an errno.
-bool Step(const char* name) {
-    int e = stepHook ? stepHook(name) : 0;
-    if (e != 0) errno = e;
-    return e == 0;
-}
+bool Step(const char* name) { return common::FileStep(name); }
 
 void Report(const std::string& path, const std::string& what) {
     if (failureHook) failureHook("cannot save the progress file " + path + ": " + what);
@@ -80,66 +76,42 @@ void Report(const std::string& path, const std::string& what) {
 
 std::string Reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
-bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
-    while (size > 0) {
-        if (!Step("write")) return false;
-        ssize_t n = pwrite(fd, data, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-        offset += static_cast<uint64_t>(n);
-    }
-    return true;
-}
-
-// Makes the new content and puts it in the old file's place; on failure
-// the old file is untouched and the reason is in *why.
+// Makes the new content and puts it in the old file's place through the
+// output service; on failure the old file is untouched and the reason is in *why.
 bool Commit(const OpenFile& f, std::string* why) {
-    std::string temp = f.folder + "/." + f.name + ".XXXXXX";
-    if (!Step("create")) return *why = Reason("cannot create a temporary file"), false;
-    int out = mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) return *why = Reason("cannot create a temporary file"), false;
-    auto fail = [&](const char* what) {
-        *why = Reason(what);
-        close(out);
-        unlink(temp.c_str());
-        return false;
-    };
-    if (fchmod(out, f.mode) != 0) return fail("cannot set the temporary file's permissions");
+    host::Output out;
+    if (!out.Open(f.path, host::Output::Whole, f.mode)) return *why = out.Error(), false;
+    uint64_t oldSize = f.oldSize, end = 0;
+    for (const auto& w : f.writes) end = std::max<uint64_t>(end, w.first + w.second.size());
+    // Chunk by chunk: the old bytes with the writes laid over them, later
+    // ones winning, as in place.
     static char chunk[65536];
-    for (uint64_t at = 0; at < f.oldSize;) {
-        size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, f.oldSize - at));
-        if (!Step("read")) return fail("cannot read the old file");
-        ssize_t n = pread(f.fd, chunk, want, static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fail("cannot read the old file");
-        if (n == 0) break;  // it became shorter since it was opened
-        if (!WriteAll(out, chunk, static_cast<size_t>(n), at)) return fail("cannot write the temporary file");
-        at += static_cast<uint64_t>(n);
+    for (uint64_t at = 0; at < std::max(oldSize, end);) {
+        size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, std::max(oldSize, end) - at));
+        std::memset(chunk, 0, want);
+        for (size_t got = 0; at + got < oldSize && got < want;) {
+            if (!Step("read")) return *why = Reason("cannot read the old file"), false;
+            ssize_t n = pread(f.fd, chunk + got, std::min<uint64_t>(want - got, oldSize - at - got), static_cast<off_t>(at + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return *why = Reason("cannot read the old file"), false;
+            if (n == 0) {
+                oldSize = at + got;  // it became shorter since it was opened
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        want = static_cast<size_t>(std::min<uint64_t>(want, std::max(oldSize, end) - at));
+        for (const auto& w : f.writes) {
+            uint64_t from = std::max(w.first, at), to = std::min<uint64_t>(w.first + w.second.size(), at + want);
+            if (from < to)
+                std::memcpy(chunk + static_cast<size_t>(from - at), w.second.data() + static_cast<size_t>(from - w.first),
+                            static_cast<size_t>(to - from));
+        }
+        if (!out.Write(chunk, want)) break;
+        at += want;
     }
-    for (const auto& w : f.writes)
-        if (!WriteAll(out, w.second.data(), w.second.size(), w.first)) return fail("cannot write the temporary file");
-    if (!Step("sync") || fsync(out) != 0) return fail("cannot flush the temporary file");
-    if (!Step("close") || close(out) != 0) {
-        *why = Reason("cannot close the temporary file");
-        unlink(temp.c_str());
-        return false;
-    }
-    if (!Step("rename") || rename(temp.c_str(), f.path.c_str()) != 0) {
-        *why = Reason("cannot rename the temporary file over it");
-        unlink(temp.c_str());
-        return false;
-    }
-    // The new name lasts only once the folder is on disk too.
-    int dir = Step("syncdir") ? open(f.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    bool synced = dir >= 0 && fsync(dir) == 0;
-    if (!synced) *why = Reason("written, but the folder could not be flushed");
-    if (dir >= 0) close(dir);
-    return synced;
+    if (!out.Close(true)) return *why = out.Error(), false;
+    return true;
 }
 
 }  // namespace
@@ -148,7 +120,6 @@ namespace host {
 void SetRootFolder(const std::string& folder) { rootFolder = folder.empty() ? "." : folder; }
 const std::string& RootFolder() { return rootFolder; }
 void SetFileFailureHook(FileFailureHook hook) { failureHook = hook; }
-void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 }  // namespace host
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
@@ -188,7 +159,12 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
         int fd = open(file.c_str(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) return refuse(Reason("cannot open it"));
         // It may have been swapped for something else since it was looked at.
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fstat(fd, &st) != 0) {
+            HANDLE h = refuse(Reason("cannot look at it"));
+            close(fd);
+            return h;
+        }
+        if (!S_ISREG(st.st_mode)) {
             close(fd);
             return refuse("it is not a plain file");
         }
