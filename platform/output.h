@@ -90,6 +90,10 @@ struct FileIdentity {
 };
 FileIdentity IdentityOf(const std::string& path);
 
+// The text with every byte outside printable ASCII written as \xNN, so a
+// message naming a file never sends raw bytes to a terminal.
+std::string Printable(const std::string& text);
+
 // An Output as a stream buffer, for code that writes with <<. Failures stay
 // in the Output; the stream itself goes bad at the first one.
 class OutputBuffer : public std::streambuf {

@@ -72,7 +72,7 @@ TEST(SimPaths, AShotTheRunNeverReachesFailsIt) {
 }
 
 TEST(SimPaths, TheTemporaryRootFolderIsRemovedWhenTheRunEnds) {
-    // The exit button saves into it; a bad trace path ends the run early.
+    // The exit button saves into it; a bad trace path is found before any folder is made.
     for (const char* trace : {"", " --trace /proc/no.jsonl"}) {
         std::string tmp = TempFolder();
         std::string cmd = "TMPDIR=" + tmp + " " + BRICKPLAY_SIM + trace + " " + BRICKPLAY_SOURCE_DIR +
@@ -80,7 +80,7 @@ TEST(SimPaths, TheTemporaryRootFolderIsRemovedWhenTheRunEnds) {
         int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), *trace ? 2 : 0) << ReadFileBytes(tmp + ".err");
-        EXPECT_NE(ReadFileBytes(tmp + ".err").find("(temporary, removed at the end)"), std::string::npos);
+        EXPECT_EQ(ReadFileBytes(tmp + ".err").find("(temporary, removed at the end)") != std::string::npos, !*trace);
         EXPECT_EQ(EntryCount(tmp), 0) << trace << ": left behind in " << tmp;
     }
 }

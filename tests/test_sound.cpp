@@ -339,7 +339,7 @@ TEST(SoundSim, EventsLeaveTheTraceAndTheExitCodeAsTheyWere) {
     } bad[] = {{"--events=", "--events needs a file"},
                {"--events " + dir + "/t --trace " + dir + "/t", "two files"},
                {"--events - --trace -", "two files"},
-               {"--events " + dir + "/missing/ev.txt", "cannot be written"}};
+               {"--events " + dir + "/missing/ev.txt", "no folder " + dir + "/missing"}};
     for (const auto& b : bad) {
         EXPECT_EQ(RunSimProcess("--root " + dir + " " + b.arguments, "frames 1\n", &out, &err), 2) << b.arguments;
         EXPECT_NE(err.find(b.message), std::string::npos) << b.arguments << ": " << err;

@@ -1,15 +1,15 @@
 // brickplay-sim: replays a script on the headless backend and writes a trace.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "host.h"
+#include "output.h"
 #include "sim.h"
 #include "temporary.h"
 
@@ -75,38 +75,30 @@ bool Utf16(const std::string& s, std::u16string* out) {
     return true;
 }
 
-// Whether files can be made in folder, found the only sure way: by making
-// one (permission bits say nothing for root or a read-only mount).
-bool CanMakeFiles(const std::string& folder, std::string* why) {
-    std::string probe = folder + "/.brickplay-sim-XXXXXX";
-    int fd = mkstemp(probe.data());
-    if (fd < 0) return *why = std::strerror(errno), false;
-    close(fd);
-    unlink(probe.c_str());
-    return true;
-}
-
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The simulator's own temporary root folder goes when the run ends; the
-// game makes only plain files in it.
-struct TemporaryRoot {
-    std::string path;
-    ~TemporaryRoot() { RemoveTemporaryRoot(path); }
-};
-
-void ReportFailedSave(const std::string& message) { std::cerr << "brickplay-sim: " << Printable(message) << "\n"; }
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole command line, as read.
+struct Command {
     SimOptions options;
     std::string tracePath, eventsPath, scriptPath;
     bool rootGiven = false;
+};
+
+// Which of the standard descriptors the caller left closed. Each is held
+// open on /dev/null meanwhile, so no file the run opens takes its number and
+// receives what was meant for standard output.
+bool standardClosed[3];
+
+void HoldClosedStandardDescriptors() {
+    for (int fd = 0; fd < 3; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            standardClosed[fd] = true;
+            int held = open("/dev/null", O_RDWR | O_CLOEXEC);
+            if (held >= 0 && held != fd) close(held);  // a lower one was free after all
+        }
+}
+
+// Reads the options; -1 to go on, otherwise the exit status.
+int ParseOptions(int argc, char** argv, Command* command) {
+    SimOptions& options = command->options;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string value;
@@ -128,14 +120,14 @@ int main(int argc, char** argv) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << usage;
-            return 0;
+            return std::cout.flush() ? 0 : 1;
         } else if (a == "--version") {
             if (hasValue) return Bad("--version takes no value");
             std::cout << "brickplay-sim " << BRICKPLAY_VERSION << "\n";
-            return 0;
+            return std::cout.flush() ? 0 : 1;
         } else if (a == "--root") {
             if (!take(&options.root) || options.root.empty()) return Bad("--root needs a folder");
-            rootGiven = true;
+            command->rootGiven = true;
         } else if (a == "--oem") {
             std::string text;
             if (!take(&text) || !Utf16(text, &options.oem)) return Bad("--oem needs well-formed UTF-8 text");
@@ -155,9 +147,11 @@ int main(int argc, char** argv) {
             if (!take(&v) || !ParseLong(v, 1, 32, &n)) return Bad("--bpp needs bits per pixel from 1 to 32");
             options.bitsPerPixel = static_cast<int>(n);
         } else if (a == "--trace") {
-            if (!take(&tracePath) || tracePath.empty()) return Bad("--trace needs a file (- for standard output)");
+            if (!take(&command->tracePath) || command->tracePath.empty())
+                return Bad("--trace needs a file (- for standard output)");
         } else if (a == "--events") {
-            if (!take(&eventsPath) || eventsPath.empty()) return Bad("--events needs a file (- for standard output)");
+            if (!take(&command->eventsPath) || command->eventsPath.empty())
+                return Bad("--events needs a file (- for standard output)");
         } else if (a == "--no-fb") {
             if (hasValue) return Bad("--no-fb takes no value");
             options.hashes = false;
@@ -174,95 +168,147 @@ int main(int argc, char** argv) {
                 e + 1 >= v.size())
                 return Bad("--shot needs FRAME=FILE.png with FRAME a frame number from 1");
             options.shots.push_back({static_cast<uint32_t>(frame), v.substr(e + 1)});
-        } else if (a.size() > 1 && a[0] == '-' ) {
+        } else if (a.size() > 1 && a[0] == '-') {
             return Bad("unknown option '" + a + "'");
         } else {
-            if (!scriptPath.empty()) return Bad("only one SCRIPT may be given");
-            scriptPath = a;
+            if (!command->scriptPath.empty()) return Bad("only one SCRIPT may be given");
+            command->scriptPath = a;
         }
     }
-    if (scriptPath.empty()) return Bad("no SCRIPT given");
-    if (!eventsPath.empty() && eventsPath == tracePath) return Bad("--events and --trace need two files");
+    if (command->scriptPath.empty()) return Bad("no SCRIPT given");
+    return -1;
+}
 
-    std::string text;
-    if (scriptPath == "-") {
-        std::ostringstream s;
-        s << std::cin.rdbuf();
-        text = s.str();
-    } else {
-        // A folder opens as a stream but reads as nothing: refused, not run as an empty script.
-        struct stat st;
-        std::ifstream in(scriptPath, std::ios::binary);
-        if (!in || (stat(scriptPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return Bad(scriptPath + ": cannot be read");
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
+// Reads and parses the script; -1 to go on, otherwise the exit status.
+int LoadScript(const Command& command, std::vector<ScriptCommand>* script) {
+    const bool standard = command.scriptPath == "-";
+    std::string text, error, notice;
+    if (standard && standardClosed[0]) error = "standard input: cannot be read (it is closed)";
+    if (error.empty() && ReadScript(command.scriptPath, &text, &error) &&
+        ParseScript(text, standard ? "<stdin>" : command.scriptPath, script, &error, &notice)) {
+        if (!notice.empty()) std::cerr << "brickplay-sim: " << notice << "\n";
+        return -1;
     }
-    std::vector<ScriptCommand> script;
-    std::string error;
-    if (!ParseScript(text, scriptPath == "-" ? "<stdin>" : scriptPath, &script, &error)) {
-        std::cerr << "brickplay-sim: " << error << "\n";
-        return 2;
-    }
+    std::cerr << "brickplay-sim: " << error << "\n";
+    return 2;
+}
 
-    // Paths that cannot be used are refused before the run, not found out
-    // in the middle of it.
-    std::string why;
+// Why the root folder cannot hold the progress file; empty when it can.
+std::string RootProblem(const std::string& root) {
     struct stat st;
-    if (rootGiven) {
-        if (stat(options.root.c_str(), &st) != 0) return Bad("--root " + options.root + ": " + std::strerror(errno));
-        if (!S_ISDIR(st.st_mode)) return Bad("--root " + options.root + ": not a folder");
-        if (!CanMakeFiles(options.root, &why))
-            return Bad("--root " + options.root + ": the progress file cannot be written there (" + why + ")");
-    }
-    for (const auto& shot : options.shots) {
-        const std::string& path = shot.second;
-        std::string folder = FolderOf(path);
-        if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Bad("--shot " + path + ": is a folder");
-        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return Bad("--shot " + path + ": no folder " + folder);
-        if (!CanMakeFiles(folder, &why) || (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0))
-            return Bad("--shot " + path + ": cannot be written" + (why.empty() ? "" : " (" + why + ")"));
-    }
+    if (stat(root.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "not a folder";
+    std::string why = host::OutputProblem(root + "/.brickplay-sim-probe");
+    if (!why.empty()) return "the progress file cannot be written there (" + why + ")";
+    return "";
+}
 
-    TemporaryRoot temporary;
-    if (!rootGiven) {
-        temporary.path = MakeTemporaryRoot("brickplay-sim-");
-        if (temporary.path.empty()) return Bad("cannot make a temporary root folder");
-        options.root = temporary.path;
-        std::cerr << "brickplay-sim: root folder " << options.root << " (temporary, removed at the end)\n";
+// Paths that cannot be used are refused before the run, not found out in
+// the middle of it; -1 to go on, otherwise the exit status.
+int CheckPaths(const Command& command) {
+    if (command.rootGiven) {
+        std::string why = RootProblem(command.options.root);
+        if (!why.empty()) return Bad("--root " + command.options.root + ": " + why);
     }
-
-    std::ofstream eventsFile;
-    std::ostream* events = nullptr;
-    if (eventsPath == "-") {
-        events = &std::cout;
-    } else if (!eventsPath.empty()) {
-        eventsFile.open(eventsPath, std::ios::binary | std::ios::trunc);
-        if (!eventsFile) return Bad(eventsPath + ": cannot be written");
-        events = &eventsFile;
+    // Every output with the option that names it; the progress file counts
+    // as one, as a trace written over it would break it.
+    std::vector<std::pair<std::string, std::string>> outputs;
+    if (!command.tracePath.empty()) outputs.push_back({"--trace", command.tracePath});
+    if (!command.eventsPath.empty()) outputs.push_back({"--events", command.eventsPath});
+    for (const auto& shot : command.options.shots) outputs.push_back({"--shot", shot.second});
+    for (const auto& [option, path] : outputs) {
+        if (path == "-" && standardClosed[1]) return Bad(option + " -: standard output is closed");
+        std::string why = host::OutputProblem(path);
+        if (!why.empty()) return Bad(option + " " + path + ": " + why);
     }
-    std::ofstream file;
-    std::ostream* trace = nullptr;
-    if (tracePath == "-") {
-        trace = &std::cout;
-    } else if (!tracePath.empty()) {
-        file.open(tracePath, std::ios::binary | std::ios::trunc);
-        if (!file) return Bad(tracePath + ": cannot be written");
-        trace = &file;
-    }
-    host::SetFileFailureHook(ReportFailedSave);
-    SimResult result;
-    int code = RunSimulation(options, script, trace, events, &result);
-    host::SetFileFailureHook(nullptr);
-    bool shotsMissed = false;
-    for (const auto& shot : options.shots)
-        if (shot.first > result.frames) {
-            std::cerr << "brickplay-sim: --shot " << shot.first << "=" << Printable(shot.second) << ": the run ended after "
-                      << result.frames << " frames\n";
-            shotsMissed = true;
+    if (command.rootGiven) outputs.push_back({"the progress file", command.options.root + "/dazED.dat"});
+    std::vector<host::FileIdentity> ids;
+    for (const auto& output : outputs) ids.push_back(host::IdentityOf(output.second));
+    for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t k = i + 1; k < outputs.size(); ++k) {
+            // Two pictures of different frames may go to one file: the later one wins.
+            bool shots = outputs[i].first == "--shot" && outputs[k].first == "--shot";
+            if (!shots && ids[i] == ids[k])
+                return Bad(outputs[i].first + " " + outputs[i].second + " and " + outputs[k].first + " " +
+                           outputs[k].second + " name the same file; they need two files");
         }
-    // A picture asked for and not made is a failure, whatever the game's code.
-    if ((shotsMissed || result.shotsFailed > 0) && code == 0) return 1;
+    return -1;
+}
+
+// A stream output of the run (the trace, the events) and what it is called.
+struct StreamOutput {
+    std::string option, path;
+    host::Output file;
+    host::OutputBuffer buffer{&file};
+    std::ostream stream{&buffer};
+
+    bool Open(const std::string& opt, const std::string& p) {
+        option = opt;
+        path = p;
+        if (file.Open(p, host::Output::Stream)) return true;
+        Say(file.Error());
+        return false;
+    }
+    std::ostream* Stream() { return file.IsOpen() ? &stream : nullptr; }
+    // Flushed and closed; false (said once) when any write failed.
+    bool Finish() {
+        if (!file.IsOpen()) return true;
+        if (file.Close()) return true;
+        Say(file.Error());
+        return false;
+    }
+    void Say(const std::string& why) const {
+        std::cerr << "brickplay-sim: " << option << " " << Printable(path == "-" ? "- (standard output)" : path) << ": "
+                  << why << "\n";
+    }
+};
+
+void ReportFailedSave(const std::string& message) { std::cerr << "brickplay-sim: " << Printable(message) << "\n"; }
+
+// Runs the game with its outputs; the exit status.
+int Run(Command& command, const std::vector<ScriptCommand>& script) {
+    SimOptions& options = command.options;
+    std::string temporary;
+    if (!command.rootGiven) {
+        temporary = MakeTemporaryRoot("brickplay-sim-");
+        if (temporary.empty()) return Bad(std::string("cannot make a temporary root folder (") + std::strerror(errno) + ")");
+        RemoveTemporaryRootOnSignals(temporary);
+        options.root = temporary;
+        std::cerr << "brickplay-sim: root folder " << Printable(options.root) << " (temporary, removed at the end)\n";
+    }
+    StreamOutput trace, events;
+    int code = 2;
+    if ((command.eventsPath.empty() || events.Open("--events", command.eventsPath)) &&
+        (command.tracePath.empty() || trace.Open("--trace", command.tracePath))) {
+        host::SetFileFailureHook(ReportFailedSave);
+        SimResult result;
+        code = RunSimulation(options, script, trace.Stream(), events.Stream(), &result);
+        host::SetFileFailureHook(nullptr);
+        bool shotsMissed = false;
+        for (const auto& shot : options.shots)
+            if (shot.first > result.frames) {
+                std::cerr << "brickplay-sim: --shot " << shot.first << "=" << Printable(shot.second)
+                          << ": the run ended after " << result.frames << " frames\n";
+                shotsMissed = true;
+            }
+        bool written = events.Finish() & trace.Finish();
+        // An output asked for and not made whole is a failure, whatever the game's code.
+        if ((shotsMissed || result.shotsFailed > 0 || !written) && code == 0) code = 1;
+    }
+    RemoveTemporaryRootOnSignals("");
+    RemoveTemporaryRoot(temporary);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HoldClosedStandardDescriptors();
+    Command command;
+    std::vector<ScriptCommand> script;
+    int code = ParseOptions(argc, argv, &command);
+    if (code < 0) code = LoadScript(command, &script);
+    if (code < 0) code = CheckPaths(command);
+    if (code < 0) code = Run(command, script);
     return code;
 }

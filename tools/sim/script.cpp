@@ -1,8 +1,17 @@
 #include "script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
+#include <string_view>
+
+#include "script_limits.h"
 
 namespace {
 
@@ -25,47 +34,86 @@ LPARAM Pack(long long x, long long y) {
 
 }  // namespace
 
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+namespace {
+
+// A word as an error quotes it: its first bytes only, escaped.
+std::string Quoted(const std::string& word) {
+    if (word.size() <= script_limits::quotedWordBytes) return Printable(word);
+    return Printable(word.substr(0, script_limits::quotedWordBytes)) + "...";
 }
 
+// The lines of a script: LF, CRLF and a lone CR each end one. *ended says
+// whether the last line had its line end.
+std::vector<std::string_view> SplitLines(std::string_view text, bool* ended) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    *ended = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+        *ended = false;
+    }
+    return lines;
+}
+
+}  // namespace
+
 bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>* out,
-                 std::string* error) {
+                 std::string* error, std::string* notice) {
+    if (notice) notice->clear();
     // Editors that add one hide it; the first command would read as unknown.
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
         *error = Printable(name) + ":1: the script starts with a UTF-8 byte-order mark (bytes ef bb bf); save it without one";
         return false;
     }
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
+    if (text.size() > script_limits::maxBytes) {
+        *error = Printable(name) + ": longer than " + std::to_string(script_limits::maxBytes) + " bytes, the most a script may hold";
+        return false;
+    }
+    bool ended = true;
+    std::vector<std::string_view> lines = SplitLines(text, &ended);
+    // A recording that promises an end mark and lacks it was cut short (a
+    // crash, a full disk): what it holds replays, and a last line the
+    // recorder did not finish is left out.
+    bool promised = false, endMarked = false, cutMarked = false;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (n < 4 && lines[n] == sessionEndPromise) promised = true;
+        if (lines[n] == sessionEndMark) endMarked = true;
+        if (lines[n].substr(0, sessionCutMark.size()) == sessionCutMark) cutMarked = true;
+    }
+    size_t usable = lines.size();
+    if ((promised && !endMarked) || cutMarked) {
+        if (!ended && usable > 0) --usable;
+        if (notice)
+            *notice = Printable(name) + ": the recording was cut short after line " + std::to_string(usable) +
+                      "; replaying what it holds";
+    }
     std::vector<ScriptCommand> commands;
-    while (std::getline(in, raw)) {
-        ++number;
-        std::string line = raw.substr(0, raw.find('#'));
+    uint64_t totalFrames = 0;
+    for (size_t index = 0; index < usable; ++index) {
+        int number = static_cast<int>(index + 1);
+        auto fail = [&](const std::string& what) {
+            *error = Printable(name) + ":" + std::to_string(number) + ": " + what;
+            return false;
+        };
+        std::string_view raw = lines[index];
+        if (raw.size() > script_limits::maxLineBytes)
+            return fail("the line is longer than " + std::to_string(script_limits::maxLineBytes) + " bytes");
+        std::string line(raw.substr(0, raw.find('#')));
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty()) continue;
-        auto fail = [&](const std::string& what) {
-            *error = Printable(name) + ":" + std::to_string(number) + ": " + Printable(what);
-            return false;
-        };
         ScriptCommand c;
         c.kind = ScriptCommand::Message;
         c.line = number;
         const std::string& cmd = w[0];
+        const std::string shown = Quoted(cmd);
         long long a = 0, b = 0;
         if (cmd == "tap" || cmd == "move") {
             if (w.size() != 3 || !ParseInteger(w[1], -32768, 65535, &a) || !ParseInteger(w[2], -32768, 65535, &b))
@@ -92,16 +140,72 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
             if (w.size() != 1) return fail("expected 'close' alone");
             c.message = WM_CLOSE;
         } else if (cmd == "frames") {
-            if (w.size() != 2 || !ParseInteger(w[1], 1, 10000000, &a))
-                return fail("expected 'frames N' with N an integer from 1 to 10000000");
+            const std::string most = std::to_string(script_limits::maxFramesPerLine);
+            if (w.size() != 2 || !ParseInteger(w[1], 1, script_limits::maxFramesPerLine, &a))
+                return fail("expected 'frames N' with N an integer from 1 to " + most);
             c.kind = ScriptCommand::Frames;
             c.frames = static_cast<uint32_t>(a);
+            totalFrames += c.frames;
+            if (totalFrames > script_limits::maxFrames)
+                return fail("more than " + std::to_string(script_limits::maxFrames) + " frames in all, the most a script may run");
         } else {
-            return fail("unknown command '" + cmd +
+            return fail("unknown command '" + shown +
                         "'; expected tap, move, keydown, keyup, buttona, focus, activate, close or frames");
         }
         commands.push_back(c);
     }
     *out = std::move(commands);
     return true;
+}
+
+bool ReadScript(const std::string& path, std::string* text, std::string* error) {
+    text->clear();
+    const bool standard = path == "-";
+    const std::string name = standard ? "standard input" : Printable(path);
+    int fd = 0;
+    if (!standard) {
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            int e = errno;
+            struct stat st;
+            // open says only ENOENT for a link to nothing.
+            if (e == ENOENT && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+                return *error = name + ": cannot be read (a symbolic link to a missing file)", false;
+            return *error = name + ": cannot be read (" + std::strerror(e) + ")", false;
+        }
+        struct stat st;
+        if (fstat(fd, &st) != 0) {
+            *error = name + ": cannot be read (" + std::strerror(errno) + ")";
+            close(fd);
+            return false;
+        }
+        // A folder opens but reads as nothing: refused, not run as an empty script.
+        if (S_ISDIR(st.st_mode)) {
+            close(fd);
+            return *error = name + ": cannot be read (it is a folder)", false;
+        }
+    }
+    // Read no further than one byte past the limit, whatever the source
+    // (a device or a pipe that never ends).
+    char chunk[65536];
+    bool ok = true;
+    while (text->size() <= script_limits::maxBytes) {
+        size_t want = std::min(sizeof chunk, script_limits::maxBytes + 1 - text->size());
+        ssize_t n = read(fd, chunk, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = name + ": cannot be read (" + std::strerror(errno) + ")";
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        text->append(chunk, static_cast<size_t>(n));
+    }
+    if (!standard) close(fd);
+    if (ok && text->size() > script_limits::maxBytes) {
+        *error = name + ": longer than " + std::to_string(script_limits::maxBytes) + " bytes, the most a script may hold";
+        ok = false;
+    }
+    if (!ok) text->clear();
+    return ok;
 }

@@ -1,8 +1,47 @@
 #include "temporary.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+// The folder the signal handler removes; written before the handler is
+// installed, so the handler only reads it.
+char signalRoot[4096];
+const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Only async-signal-safe calls: the folder is read with getdents64, not
+// opendir (which allocates).
+void RemoveOnSignal(int signal) {
+    if (signalRoot[0]) {
+        int dir = open(signalRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            alignas(8) char buffer[4096];
+            for (long n; (n = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0;) {
+                for (long at = 0; at < n;) {
+                    // struct linux_dirent64: inode, offset, record length, type, name.
+                    unsigned short length;
+                    std::memcpy(&length, buffer + at + 16, sizeof length);
+                    const char* name = buffer + at + 19;
+                    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) unlinkat(dir, name, 0);
+                    at += length;
+                }
+            }
+            close(dir);
+        }
+        rmdir(signalRoot);
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+}  // namespace
 
 std::string MakeTemporaryRoot(const std::string& prefix) {
     const char* tmp = getenv("TMPDIR");
@@ -20,4 +59,21 @@ void RemoveTemporaryRoot(const std::string& path) {
         closedir(d);
     }
     rmdir(path.c_str());
+}
+
+void RemoveTemporaryRootOnSignals(const std::string& path) {
+    signalRoot[0] = 0;
+    if (path.empty() || path.size() >= sizeof signalRoot) return;
+    std::memcpy(signalRoot, path.c_str(), path.size() + 1);
+    struct sigaction action {};
+    action.sa_handler = RemoveOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int s : endingSignals) sigaddset(&action.sa_mask, s);
+    // A signal the caller chose to ignore (nohup, a SIGPIPE ignored to get
+    // EPIPE instead) stays ignored.
+    for (int s : endingSignals) {
+        struct sigaction old {};
+        if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+    }
 }

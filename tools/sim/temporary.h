@@ -9,3 +9,7 @@ std::string MakeTemporaryRoot(const std::string& prefix);
 // Removes the folder and its files: the game makes only plain files in a
 // root folder. Does nothing for "".
 void RemoveTemporaryRoot(const std::string& path);
+// Removes the folder also when SIGINT, SIGTERM, SIGHUP or SIGPIPE ends the
+// process, which then dies of that signal as it would have (so the shell
+// sees 130, 143 ...). One folder at a time; "" forgets it.
+void RemoveTemporaryRootOnSignals(const std::string& path);
