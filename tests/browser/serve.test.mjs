@@ -1,0 +1,153 @@
+// platform/browser/serve.mjs under abuse: links out of the site, a flood of
+// half-open requests beside real ones, and its command line. Needs node only.
+import assert from 'node:assert/strict';
+import {spawn, spawnSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, realpathSync, symlinkSync, writeFileSync} from 'node:fs';
+import {request} from 'node:http';
+import {connect} from 'node:net';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import test from 'node:test';
+import {fileURLToPath} from 'node:url';
+
+const serve = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../platform/browser/serve.mjs');
+
+// Starts the server on a free port; resolves with its port once it listens.
+// With files, a limit on its open files (as a busy machine has), which a
+// flood without a connection cap would use up.
+function start(root, files = 0) {
+  return new Promise((resolve, reject) => {
+    const command = [serve, '--root', root, '--port', '0'];
+    const child = files ? spawn('sh', ['-c', 'ulimit -n ' + files + ' && exec "$0" "$@"', process.execPath, ...command],
+                                {stdio: ['ignore', 'pipe', 'pipe']})
+                        : spawn(process.execPath, command, {stdio: ['ignore', 'pipe', 'pipe']});
+    let out = '', err = '';
+    const timer = setTimeout(() => { child.kill(); reject(new Error('serve.mjs gave no address within 10 s\n' + err)); }, 10000);
+    child.stderr.on('data', (d) => { err += d; });
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /at http:\/\/127\.0\.0\.1:(\d+)\//.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        const exited = new Promise((done) => child.once('exit', done));
+        resolve({port: Number(m[1]), stop: () => { child.kill(); return exited; }});
+      }
+    });
+    child.once('exit', (code) => { clearTimeout(timer); reject(new Error('serve.mjs exited with ' + code + '\n' + err)); });
+  });
+}
+
+function get(port, urlPath, timeoutMs = 10000) {
+  return new Promise((resolve, reject) => {
+    const req = request({host: '127.0.0.1', port, path: urlPath, agent: false}, (res) => {
+      let body = '';
+      res.setEncoding('latin1');
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => resolve({status: res.statusCode, body}));
+    });
+    req.setTimeout(timeoutMs, () => req.destroy(new Error('no answer to ' + urlPath + ' within ' + timeoutMs + ' ms')));
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+function site() {
+  const dir = realpathSync(mkdtempSync(path.join(tmpdir(), 'brickplay-serve-')));
+  const root = path.join(dir, 'site');
+  mkdirSync(path.join(root, 'sub'), {recursive: true});
+  writeFileSync(path.join(root, 'index.html'), 'index\n');
+  writeFileSync(path.join(root, 'sub', 'in.txt'), 'inside\n');
+  writeFileSync(path.join(dir, 'secret.txt'), 'secret\n');
+  mkdirSync(path.join(dir, 'outside'));
+  writeFileSync(path.join(dir, 'outside', 'file.txt'), 'secret\n');
+  return {dir, root};
+}
+
+test('only files whose real path is inside the site are served', async () => {
+  const {dir, root} = site();
+  symlinkSync(path.join(dir, 'secret.txt'), path.join(root, 'out.txt'));
+  symlinkSync(path.join(dir, 'outside'), path.join(root, 'outdir'));
+  symlinkSync('/etc/passwd', path.join(root, 'passwd'));
+  symlinkSync(path.join(root, 'sub', 'in.txt'), path.join(root, 'alias.txt'));
+  symlinkSync(path.join(root, 'nothing'), path.join(root, 'dangling.txt'));
+  const server = await start(root);
+  try {
+    const cases = [
+      ['/', 200, 'index\n'], ['/sub/in.txt', 200, 'inside\n'], ['/alias.txt', 200, 'inside\n'],
+      ['/out.txt', 404], ['/outdir/file.txt', 404], ['/passwd', 404], ['/dangling.txt', 404],
+      ['/../secret.txt', 404], ['/%2e%2e/secret.txt', 404], ['/sub/%2e%2e/%2e%2e/secret.txt', 404], ['/sub', 404],
+    ];
+    for (const [url, status, body] of cases) {
+      const res = await get(server.port, url);
+      assert.equal(res.status, status, url);
+      if (body !== undefined) assert.equal(res.body, body, url);
+      assert.doesNotMatch(res.body, /secret|root:/, url);
+    }
+  } finally {
+    await server.stop();
+  }
+});
+
+test('--root / serves files by their full path', async () => {
+  const {root} = site();
+  const server = await start('/');
+  try {
+    const res = await get(server.port, path.join(root, 'sub', 'in.txt'));
+    assert.equal(res.status, 200);
+    assert.equal(res.body, 'inside\n');
+  } finally {
+    await server.stop();
+  }
+});
+
+test('a flood of half-open requests does not keep real requests from an answer', async () => {
+  const {root} = site();
+  const server = await start(root, 512);
+  const flood = new Set();
+  // Connections that send part of their headers and never finish them: more
+  // than the server may hold open, and more of them between the real requests.
+  const open = (count) => {
+    for (let i = 0; i < count; ++i) {
+      const s = connect(server.port, '127.0.0.1', () => s.write('GET / HTTP/1.1\r\nHost: x\r\nX-Slow: '));
+      s.on('error', () => {});
+      s.on('close', () => flood.delete(s));
+      flood.add(s);
+    }
+  };
+  try {
+    open(1000);
+    await new Promise((done) => setTimeout(done, 500));
+    for (let i = 0; i < 20; ++i) {
+      open(50);
+      const res = await get(server.port, '/sub/in.txt', 5000);
+      assert.equal(res.status, 200, 'real request ' + i);
+      assert.equal(res.body, 'inside\n');
+    }
+  } finally {
+    for (const s of flood) s.destroy();
+    await server.stop();
+  }
+});
+
+test('the command line: --port takes a decimal only, --help, bad roots', () => {
+  const {dir, root} = site();
+  const cases = [
+    [['--root', root, '--port', '1e3'], 2, /--port needs a decimal from 1 to 65535/],
+    [['--root', root, '--port', ''], 2, /--port needs a decimal/],
+    [['--root', root, '--port', '0x50'], 2, /--port needs a decimal/],
+    [['--root', root, '--port', ' 80'], 2, /--port needs a decimal/],
+    [['--root', root, '--port', '-1'], 2, /--port needs a decimal/],
+    [['--root', root, '--port', '65536'], 2, /--port needs a decimal/],
+    [['--root', root, '--port'], 2, /--port needs a decimal/],
+    [['--help'], 0, /usage: node serve\.mjs --root DIR \[--port N\]/],
+    [['--root', path.join(dir, 'secret.txt')], 2, /is not a folder/],
+    [['--root', path.join(dir, 'missing')], 2, /cannot read .*missing \(ENOENT\)/],
+    [['--port', '8080'], 2, /--root is needed/],
+    [['--frob'], 2, /unknown argument "--frob"/],
+  ];
+  for (const [args, status, said] of cases) {
+    const r = spawnSync(process.execPath, [serve, ...args], {encoding: 'utf8', timeout: 10000});
+    assert.equal(r.status, status, args.join(' ') + ': ' + r.stderr);
+    assert.match(status === 0 ? r.stdout : r.stderr.split('\n')[0], said, args.join(' '));
+  }
+});
