@@ -55,8 +55,9 @@ extern "C" {
 uint32_t brickplay_wait_frame();
 // The canvas gets the 240 x 320 RGB565 pixels at frame.
 void brickplay_show(const uint16_t* frame);
-// The stored progress bytes: their count, -1 when none are stored, -2 when
-// the page has no storage.
+// The stored progress bytes, as many as fit in capacity: the count of all
+// of them (more than capacity when they did not fit), -1 when none are
+// stored, -2 when the page has no storage.
 int brickplay_storage_read(uint8_t* buffer, int capacity);
 // 1 when stored, 0 when the storage refused (full, unavailable).
 int brickplay_storage_write(const uint8_t* bytes, int size);

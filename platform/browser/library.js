@@ -20,9 +20,9 @@ mergeInto(LibraryManager.library, {
     var bytes = Module['page']['readProgress']();
     if (bytes === null) return -1;
     if (bytes === undefined) return -2;
-    var n = Math.min(bytes.length, capacity);
-    HEAPU8.set(bytes.subarray(0, n), buffer);
-    return n;
+    // The whole count, even past capacity, so the caller can ask again with room for all.
+    HEAPU8.set(bytes.subarray(0, Math.min(bytes.length, capacity)), buffer);
+    return bytes.length;
   },
   brickplay_storage_write: function(bytes, size) {
     return Module['page']['writeProgress'](HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;

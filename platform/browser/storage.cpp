@@ -4,11 +4,14 @@
 // (its exact bytes) whenever the game has changed it.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "browser.h"
 #include "host.h"
+#include "output.h"
 
 namespace {
 
@@ -41,18 +44,21 @@ void LoadStoredProgress() {
     host::SetRootFolder(rootFolder);
     // The page's console is where a failed save is told (the game goes on).
     host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "BrickPlay: %s\n", message.c_str()); });
-    // Far more than the game ever reads (200 bytes), so a longer file from
-    // elsewhere keeps its tail as on the device.
-    static uint8_t buffer[4096];
-    int n = brickplay_storage_read(buffer, sizeof buffer);
+    // All the stored bytes, however many: a longer file from elsewhere keeps
+    // its tail, as on the device.
+    std::vector<uint8_t> buffer(256);
+    int n = brickplay_storage_read(buffer.data(), static_cast<int>(buffer.size()));
+    if (n > static_cast<int>(buffer.size())) {
+        buffer.resize(static_cast<size_t>(n));
+        n = std::min(n, brickplay_storage_read(buffer.data(), n));
+    }
     if (n == -2) storageWorks = false;
     if (n < 0) return;
-    stored.assign(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
+    stored.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n));
     storedExists = true;
-    if (std::FILE* f = std::fopen(progressPath.c_str(), "wb")) {
-        std::fwrite(stored.data(), 1, stored.size(), f);
-        std::fclose(f);
-    }
+    host::Output file;
+    if (!file.Open(progressPath, host::Output::Whole) || !file.Write(stored) || !file.Close())
+        std::fprintf(stderr, "BrickPlay: cannot put the stored progress in place: %s\n", file.Error().c_str());
 }
 
 void StoreProgress() {

@@ -351,6 +351,21 @@ test('the controls: 44 x 44 or more, named, reached with Tab and a visible focus
   }
 });
 
+test('stored bytes are kept whole, however many, and read in either case of hex', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  // 57 123 and a tail of 5,000 bytes from elsewhere, in uppercase hex.
+  let tail = '';
+  for (let i = 0; i < 5000; ++i) tail += ((i * 7 + 3) & 255).toString(16).padStart(2, '0');
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [STORAGE_KEY, (progressHex('57 123') + tail).toUpperCase()]);
+  await page.reload();
+  await waitFrame(page, 'the title read from storage', (f) => title(f) && f.savedStageCode === 57 && f.savedValue2 === 123);
+  await click(page, 'exit');
+  await page.waitForFunction(() => window.brickplay.ended);
+  // The save's text over the old one, the whole tail after it.
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), STORAGE_KEY), progressHex('51 023') + tail);
+});
+
 for (const [name, breakStorage] of [
   ['unavailable (private mode)', () => {
     Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('denied', 'SecurityError'); }});

@@ -373,8 +373,9 @@ import {linkFor, offerLink} from './share.js';
   function toHex(bytes) {
     return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
   }
+  // Either case, as another tool may have written it; saves write lowercase.
   function fromHex(text) {
-    if (!/^([0-9a-f]{2})*$/.test(text)) return null;
+    if (!/^([0-9a-fA-F]{2})*$/.test(text)) return null;
     const bytes = new Uint8Array(text.length / 2);
     for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(text.substr(2 * i, 2), 16);
     return bytes;
