@@ -32,6 +32,9 @@ bool Failed();
 // ---- window.cpp: the SDL window behind the main window
 SDL_Window* Window();
 void RaiseWindow();
+// Closes the window, then the sound and the gamepads (once the loop has
+// ended, or when the game destroys its window).
+void CloseWindow();
 
 // ---- display.cpp: the picture in the window
 void OpenRenderer();

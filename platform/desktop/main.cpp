@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
     desktop::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
+    desktop::CloseWindow();
     desktop::FinishRecording();
     hostcore::Stop();
     desktop::ReleaseInstance();

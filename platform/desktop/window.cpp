@@ -67,6 +67,19 @@ void RaiseWindow() {
     SDL_RaiseWindow(window);
 }
 
+// The window goes first, and the X server hears of it at once: closing the
+// audio device waits for its thread (a sound server may first play out what
+// it holds), and SDL's own shutdown takes its time, neither of which the
+// player should watch.
+void CloseWindow() {
+    UnwatchXConnection();
+    CloseRenderer();
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    StopSound();
+    CloseGamepads();
+}
+
 }  // namespace desktop
 
 namespace backend {
@@ -95,13 +108,6 @@ void WindowCreated(HWND, LPCWSTR title) {
     desktop::StartRecording();
 }
 
-void WindowDestroyed(HWND) {
-    desktop::UnwatchXConnection();
-    desktop::StopSound();
-    desktop::CloseGamepads();
-    desktop::CloseRenderer();
-    if (window) SDL_DestroyWindow(window);
-    window = nullptr;
-}
+void WindowDestroyed(HWND) { desktop::CloseWindow(); }
 
 }  // namespace backend
