@@ -411,7 +411,71 @@ def scenario_instance(a, x, tmp, env):
     check(rc == 0, "closing gave %d: %s" % (rc, err))
 
 
+def audio_thread_runs(game):
+    """A function giving how many times SDL's audio thread in the game has
+    been run by the scheduler (it changes each time the thread wakes), or None."""
+    tasks = "/proc/%d/task" % game.proc.pid
+    for tid in os.listdir(tasks):
+        try:
+            with open(os.path.join(tasks, tid, "comm")) as f:
+                if not f.read().startswith("SDLAudio"):
+                    continue
+        except OSError:
+            continue
+
+        def runs(path=os.path.join(tasks, tid, "schedstat")):
+            try:
+                with open(path) as f:
+                    return f.read().split()[2]
+            except OSError:
+                return None
+        return runs
+    return lambda: None
+
+
+def scenario_quick_close(a, x, tmp, env):
+    """The window goes as soon as the game ends, before the sound device is
+    closed: with SDL's disk audio driver sleeping 3 s between its writes, the
+    close of the device waits up to 3 s for its thread (as a sound server
+    playing out its buffer makes it wait on a real machine). The close starts
+    just after the thread woke, so the device's close takes nearly all of those 3 s; the
+    window must be gone within 1.5 s of EXIT or of a close request, a bound
+    that a loaded two-core machine keeps with room (it is gone in about 0.1 s
+    on an idle one), and that a window left for the sound's close misses."""
+    sound = os.path.join(tmp, "sound.raw")  # the driver's output, never read
+    for args, how in (([], "exit"), (["--mute"], "close")):
+        e = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound, SDL_DISKAUDIODELAY="3000")
+        game = Game(x, a.game, args, e, "game " + how + " " + " ".join(args))
+        settled(game)
+        if how == "exit":
+            game.move(100, 268)  # EXIT: client (100, 248)
+            time.sleep(0.05)
+        runs = audio_thread_runs(game)
+        check(runs() is not None, "no SDL audio thread in the game")
+        before = runs()
+        game.wait_for("the disk audio driver's thread to wake", lambda: runs() != before, timeout=10)
+        start = time.monotonic()
+        if how == "exit":
+            x.tool("xdotool", "click", "1")
+        else:
+            game.close(a.xclose)
+
+        def gone():
+            r = x.run("xdotool", "search", "--onlyvisible", "--pid", str(game.proc.pid), "--name", "BrickPlay")
+            return not r.stdout.split()
+        while not gone() and time.monotonic() - start < 10:
+            time.sleep(0.005)
+        took = time.monotonic() - start
+        rc, _, err = game.wait_exit()
+        ended = time.monotonic() - start
+        check(rc == 0, "%s gave %d: %s" % (how, rc, err))
+        print("%s %s: the window went after %.0f ms, the game ended after %.0f ms" % (how, " ".join(args), took * 1000,
+                                                                                       ended * 1000))
+        check(took < 1.5, "%s %s: the window went only after %.0f ms" % (how, " ".join(args), took * 1000))
+
+
 SCENARIOS = {
+    "quick_close": scenario_quick_close,
     "title": scenario_title,
     "play": scenario_play,
     "exit": scenario_exit,
