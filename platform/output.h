@@ -10,9 +10,8 @@
 // output, checked the same way (it is never renamed or closed).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <streambuf>
 #include <string>
 
@@ -32,7 +31,7 @@ public:
 
     // Starts the file; false with the reason in Error(). mode is the new
     // file's permissions when there is no target (an old target's are kept).
-    bool Open(const std::string& path, Kind kind, mode_t mode = 0666);
+    bool Open(const std::string& path, Kind kind, unsigned mode = 0666);
     // Adds bytes; they reach the file when the buffer fills, at Flush and at
     // Close. False once anything has failed.
     bool Write(const char* data, size_t size);
@@ -48,15 +47,16 @@ public:
     // it has flushed.
     void Abandon();
     // Cuts a Stream back to size bytes (what it had flushed at a known-good
-    // point), so a line half written by a failed write does not stay.
-    bool Truncate(off_t size);
+    // point), so a line half written by a failed write does not stay, and
+    // lets it be written again (the error is forgotten).
+    bool Rewind(int64_t size);
 
     bool IsOpen() const { return fd_ >= 0; }
     bool Failed() const { return !error_.empty(); }
     // "what failed (strerror)"; empty while all went well.
     const std::string& Error() const { return error_; }
     // Bytes handed to the system so far (Stream: the file's size).
-    off_t Flushed() const { return flushed_; }
+    int64_t Flushed() const { return flushed_; }
 
 private:
     bool Fail(const char* what);
@@ -67,7 +67,7 @@ private:
     Kind kind_ = Whole;
     std::string path_, temp_, folder_;
     std::string buffer_;
-    off_t flushed_ = 0;
+    int64_t flushed_ = 0;
     std::string error_;
 };
 
@@ -78,11 +78,12 @@ std::string OutputProblem(const std::string& path);
 
 // What names one file on this machine, so two outputs given as different
 // texts (./y and y, a hard link, /dev/stdout and -) are caught: the file's
-// device and inode when it exists, else its folder's and its name.
+// device and inode when it exists, else its folder's and its name (on
+// Windows, which has no inode here: the full path without links, in one case).
 struct FileIdentity {
     bool known = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
     std::string name;  // empty when device and inode are the file's own
     bool operator==(const FileIdentity& o) const {
         return known && o.known && device == o.device && inode == o.inode && name == o.name;

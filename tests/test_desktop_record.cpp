@@ -155,6 +155,7 @@ TEST(DesktopRecord, ScriptWords) {
     EXPECT_EQ(s.Finish(), "frames 1\n");
     EXPECT_EQ(hostcore::SessionScript::Header(false, ""),
               "# brickplay session; replay: put the bytes below in DIR/dazED.dat, then brickplay-sim --root DIR FILE\n"
+              "# a recording ends with the line '# end of session'; without it, it was cut short\n"
               "# progress file at start: none\n");
     // Without a button A in the key list every key is written by its code.
     hostcore::SessionScript none(0);

@@ -76,7 +76,7 @@ TEST(DesktopRecordLimits, TheProgressBytesAreThoseTheGameReads) {
         EXPECT_EQ(hostcore::SessionScript::ReadProgress(&bytes), c.exists) << c.name;
         EXPECT_TRUE(bytes == c.noted) << c.name << ": " << bytes.size() << " bytes";
         std::string header = hostcore::SessionScript::Header(c.exists, bytes);
-        EXPECT_LT(header.size(), 800u) << c.name;
+        EXPECT_LT(header.size(), 900u) << c.name;  // three comment lines and 200 bytes as hex
         // The game's own load agrees: it reads the same bytes or none.
         savedStageCode = 11;
         LoadProgress(progressPath);

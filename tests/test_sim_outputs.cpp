@@ -212,7 +212,7 @@ TEST(SimScripts, LfCrlfAndALoneCrEachEndALine) {
 // A recording promises an end mark; one cut short (a crash, a full disk)
 // replays what it holds and says so, its unfinished last line left out.
 TEST(SimScripts, ARecordingCutShortReplaysWhatItHolds) {
-    const std::string promise = std::string(sessionEndPromise) + "\n";
+    const std::string promise = std::string(hostcore::SessionScript::endPromise) + "\n";
     struct Case {
         const char* name;
         std::string script;

@@ -45,7 +45,7 @@ TEST(SimPaths, UnusableRootsAndShotPathsAreRefusedBeforeTheRun) {
         {"--root " + dir + "/file", "--root " + dir + "/file: not a folder"},
         {"--root " + dir + "/missing", "--root " + dir + "/missing: No such file or directory"},
         // Nobody, not even root, makes files in /proc.
-        {"--root /proc", "--root /proc: the progress file cannot be written there"},
+        {"--root /proc", "--root /proc: the progress file cannot be written there (its folder's file system makes no new files)"},
         {"--shot 1=" + dir + "/missing/a.png", "--shot " + dir + "/missing/a.png: no folder " + dir + "/missing"},
         {"--shot 1=" + dir + "/folder", "--shot " + dir + "/folder: is a folder"},
         {"--shot 1=/proc/a.png", "--shot /proc/a.png: cannot be written"},

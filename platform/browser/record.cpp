@@ -56,7 +56,7 @@ const char* brickplay_recording() {
     out = header + text;
     if (script) {
         hostcore::SessionScript rest = *script;  // the frames since the last message, left in place
-        out += rest.Finish();
+        out += rest.Finish() + hostcore::SessionScript::End();  // whole as far as it goes
     }
     return out.c_str();
 }

@@ -1,5 +1,6 @@
-// The output service of output.h, and the fault hook its steps share with
-// the progress file's service.
+// The output service of output.h on POSIX systems, and the fault hook its
+// steps share with the progress file's service (Windows has its own, in
+// platform/windows).
 #include "output.h"
 
 #include <fcntl.h>
@@ -90,7 +91,7 @@ bool Output::Fail(const char* what) {
     return false;
 }
 
-bool Output::Open(const std::string& path, Kind kind, mode_t mode) {
+bool Output::Open(const std::string& path, Kind kind, unsigned mode) {
     Abandon();
     standard_ = false;
     flushed_ = 0;
@@ -110,18 +111,18 @@ bool Output::Open(const std::string& path, Kind kind, mode_t mode) {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return error_ = KindOf(st.st_mode), false;
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & 07777u;
     } else if (errno == ENOENT) {
         mode_t mask = umask(0);
         umask(mask);
-        mode &= ~mask;
+        mode &= ~static_cast<unsigned>(mask);
     } else {
         return Fail("cannot look at it");
     }
     if (!common::FileStep("create")) return Fail("cannot create a temporary file");
     fd_ = MakeTemporary(folder_, NameOf(path), &temp_);
     if (fd_ < 0) return temp_.clear(), Fail("cannot create a temporary file");
-    if (fchmod(fd_, mode) != 0) {
+    if (fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
         Fail("cannot set the temporary file's permissions");
         Abandon();
         return false;
@@ -173,10 +174,11 @@ bool Output::Flush() {
     return Drain();
 }
 
-bool Output::Truncate(off_t size) {
+bool Output::Rewind(int64_t size) {
     if (fd_ < 0 || standard_ || kind_ != Stream) return false;
     buffer_.clear();
-    if (ftruncate(fd_, size) != 0 || lseek(fd_, size, SEEK_SET) < 0) return false;
+    error_.clear();
+    if (ftruncate(fd_, static_cast<off_t>(size)) != 0 || lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return false;
     flushed_ = size;
     return true;
 }
@@ -259,32 +261,5 @@ FileIdentity IdentityOf(const std::string& path) {
     }
     return id;
 }
-
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-OutputBuffer::int_type OutputBuffer::overflow(int_type c) {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    char ch = traits_type::to_char_type(c);
-    return out_->Write(&ch, 1) ? c : traits_type::eof();
-}
-
-std::streamsize OutputBuffer::xsputn(const char* s, std::streamsize n) {
-    return out_->Write(s, static_cast<size_t>(n)) ? n : 0;
-}
-
-int OutputBuffer::sync() { return out_->Flush() ? 0 : -1; }
 
 }  // namespace host

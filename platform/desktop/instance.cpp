@@ -31,13 +31,14 @@ void Warn(const std::string& what) {
     std::fprintf(stderr, "brickplay: %s; a second copy will not be noticed\n", what.c_str());
 }
 
-// $XDG_RUNTIME_DIR, or a private folder /tmp/brickplay-UID that must be
-// ours and closed to others; empty when neither can be had.
+// $XDG_RUNTIME_DIR, or a private folder brickplay-UID in $TMPDIR (or /tmp)
+// that must be ours and closed to others; empty when neither can be had.
 std::string RuntimeFolder() {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
     struct stat st;
     if (run && run[0] == '/' && stat(run, &st) == 0 && S_ISDIR(st.st_mode)) return run;
-    std::string dir = "/tmp/brickplay-" + std::to_string(getuid());
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brickplay-" + std::to_string(getuid());
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077)) {
         Warn(dir + " is not a private folder of this user");

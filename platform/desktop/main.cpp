@@ -12,6 +12,7 @@
 
 #include "desktop.h"
 #include "host.h"
+#include "output.h"
 #include "hostcore/pacing.h"
 
 namespace desktop {
@@ -57,7 +58,7 @@ const char* const usage =
 
 // One line, so the error is what stays on the screen, not the help after it.
 int Bad(const std::string& what) {
-    std::fprintf(stderr, "brickplay: %s (try --help)\n", what.c_str());
+    std::fprintf(stderr, "brickplay: %s (try --help)\n", host::Printable(what).c_str());
     return 2;
 }
 
@@ -170,12 +171,13 @@ int main(int argc, char** argv) {
     // The device's root folder is made on first use; without it the game
     // still runs, but its progress cannot be kept, which is worth saying.
     if (!desktop::MakeFolders(o.root))
-        std::fprintf(stderr, "brickplay: cannot make the folder %s (%s); progress will not be saved\n", o.root.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "brickplay: cannot make the folder %s (%s); progress will not be saved\n",
+                     host::Printable(o.root).c_str(), std::strerror(errno));
     host::SetRootFolder(o.root);
     // The player sees nothing of a failed save, as on the device; the
     // person who started the game finds it on stderr.
-    host::SetFileFailureHook([](const std::string& message) { std::fprintf(stderr, "brickplay: %s\n", message.c_str()); });
+    host::SetFileFailureHook(
+        [](const std::string& message) { std::fprintf(stderr, "brickplay: %s\n", host::Printable(message).c_str()); });
 
     desktop::StartClock();
     hostcore::Settings settings;

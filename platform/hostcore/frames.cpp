@@ -69,7 +69,7 @@ void StartRecording(RecordSink to) {
 
 void FinishRecording() {
     if (!script) return;
-    Write(script->Finish());
+    Write(script->Finish() + SessionScript::End());
     script.reset();
     sink = nullptr;
 }

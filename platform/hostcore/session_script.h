@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform.h"
 
@@ -36,6 +37,7 @@ public:
     // they were before the game touched it (the replay must start from them).
     static std::string Header(bool progressExists, const std::string& progressBytes) {
         std::string s = "# brickplay session; replay: put the bytes below in DIR/dazED.dat, then brickplay-sim --root DIR FILE\n";
+        s += std::string(endPromise) + "\n";
         s += "# progress file at start:";
         if (!progressExists) return s + " none\n";
         char hex[4];
@@ -63,6 +65,17 @@ public:
 
     // What is still to be written when the session ends.
     std::string Finish() { return TakeFrames(); }
+
+    // The lines by which a recording says how it ended: the header promises
+    // the end mark, which the recorder writes last when the session ends; a
+    // recorder that cannot write on leaves the cut mark, with why, where it
+    // stopped. brickplay-sim replays a recording without its end mark as
+    // far as it goes, and says it was cut short.
+    static constexpr std::string_view endPromise =
+        "# a recording ends with the line '# end of session'; without it, it was cut short";
+    static constexpr std::string_view endMark = "# end of session";
+    static constexpr std::string_view cutMark = "# cut short here: ";
+    static std::string End() { return std::string(endMark) + "\n"; }
 
 private:
     std::string TakeFrames() {

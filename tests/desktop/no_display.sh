@@ -1,14 +1,37 @@
 #!/bin/sh
 # The desktop game where no display can be opened: --help and bad options
 # need none, and the missing display is one clear line and a non-zero exit.
+# What the user runs meanwhile does not matter: every copy here keeps its
+# lock in this test's folder (XDG_RUNTIME_DIR, or TMPDIR when that is unset),
+# and the test itself holds the locks of a copy the user runs, as such a
+# copy would, to prove it.
 set -u
 game=$1
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+holder=
+trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 run() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= XDG_RUNTIME_DIR="$tmp/run" XDG_DATA_HOME="$tmp/data" \
-  LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp":print_suppressions=0 "$game" "$@" >"$tmp/out" 2>"$tmp/err"; }
+  TMPDIR="$tmp" LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp":print_suppressions=0 "$game" "$@" \
+  >"$tmp/out" 2>"$tmp/err"; }
 mkdir -m 700 "$tmp/run"
+
+# The user's running copy: its lock in the user's runtime folder and in the
+# folder a copy without one uses, held until the test ends.
+user_run=${XDG_RUNTIME_DIR:-}
+shared="/tmp/brickplay-$(id -u)"
+[ -d "$shared" ] || mkdir -m 700 "$shared" 2>/dev/null
+locks="$shared/brickplay.lock"
+[ -n "$user_run" ] && [ -d "$user_run" ] && locks="$locks $user_run/brickplay.lock"
+command -v flock >/dev/null 2>&1 || fail "flock (util-linux) is needed to hold a running copy's lock"
+# shellcheck disable=SC2086
+sh -c 'exec 8>>"$1" && flock -n 8 || exit 1
+        if [ -n "${2:-}" ]; then exec 9>>"$2" && flock -n 9 || exit 1; fi
+        echo held; exec sleep 300' - $locks \
+  >"$tmp/held" 2>&1 &
+holder=$!
+for _ in 1 2 3 4 5 6 7 8 9 10; do grep -q held "$tmp/held" && break; sleep 0.1; done
+grep -q held "$tmp/held" || echo "note: a copy of the game runs for this user already; its locks stand in for ours"
 
 run --help; rc=$?
 [ $rc -eq 0 ] || fail "--help gave $rc"
@@ -37,7 +60,7 @@ check_failure() {  # WANTED-TEXT [-u NAME] [NAME=VALUE]...
   unset_name=NOTHING_TO_UNSET
   if [ "${1:-}" = "-u" ]; then unset_name=$2; shift 2; fi
   env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= XDG_RUNTIME_DIR="$tmp/run" XDG_DATA_HOME="$tmp/data" \
-    LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp":print_suppressions=0 "$@" \
+    TMPDIR="$tmp" LSAN_OPTIONS=suppressions="$(dirname "$0")/lsan.supp":print_suppressions=0 "$@" \
     sh -c 'unset "$1"; shift; exec "$@"' - "$unset_name" "$game" >"$tmp/out" 2>"$tmp/err"; rc=$?
   [ $rc -eq 1 ] || fail "$*: exit $rc, not 1"
   [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$*: not one line: $(cat "$tmp/err")"

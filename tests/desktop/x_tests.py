@@ -278,7 +278,7 @@ def scenario_play(a, x, tmp, env):
     frames, text = replay(a.sim, recording, tmp)
     check("tap 120 214" in text, "the click on START was not recorded as tap 120 214:\n" + text)
     check("buttona down" in text and "buttona up" in text, "Space was not recorded as button A")
-    check(text.rstrip().endswith("close"), "the recording does not end with close")
+    check(text.rstrip().endswith("close\n# end of session"), "the recording does not end with close and its end mark")
 
     def frame_with(h, what, test=lambda f: True):
         for f in frames:
@@ -411,6 +411,60 @@ def scenario_instance(a, x, tmp, env):
     check(rc == 0, "closing gave %d: %s" % (rc, err))
 
 
+def sim_notes(sim, text, folder):
+    """Replays a recording's text in brickplay-sim: the frames and what it said."""
+    root = os.path.join(folder, "notes-root")
+    os.makedirs(root, exist_ok=True)
+    write_start_progress(text, root)
+    script = os.path.join(folder, "notes.sim")
+    with open(script, "w") as f:
+        f.write(text)
+    r = subprocess.run([sim, "--root", root, "--no-fb", "--trace", "-", script], capture_output=True, text=True,
+                       timeout=60)
+    check(r.returncode == 0, "brickplay-sim failed on the recording: " + r.stderr)
+    return len(r.stdout.splitlines()), r.stderr
+
+
+def scenario_record_cut(a, x, tmp, env):
+    """A recording survives the game: killed hard after some play, every line
+    before is in the file (the header at once, each line as it is written); a
+    write that fails (a file size limit standing in for a full disk) is said
+    once, and the recording ends with a whole line. Both replay as far as they
+    go, and the replay says they were cut short."""
+    for case in ("killed", "write error"):
+        recording = os.path.join(tmp, case.replace(" ", "-") + ".sim")
+        if case == "killed":
+            game = Game(x, a.game, ["--record", recording], env, "game " + case)
+        else:
+            # 2 KB of recording at most; the limit's signal is ignored, so the write fails with EFBIG.
+            game = Game(x, "/bin/sh", ["-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"", a.game, "--record",
+                                       recording], env, "game " + case)
+        settled(game)
+        with open(recording) as f:
+            check(f.read().startswith("# brickplay session"), case + ": the header is not in the file at once")
+        for i in range(60 if case == "killed" else 150):
+            game.move(20 + (i * 37) % 200, 120 + (i * 53) % 150)
+        time.sleep(0.3)
+        if case == "killed":
+            game.proc.send_signal(signal.SIGKILL)
+            game.wait_exit()
+        else:
+            game.close(a.xclose)
+            rc, _, err = game.wait_exit()
+            check(rc == 0, case + ": closing gave %d: %s" % (rc, err))
+            said = [l for l in err.splitlines() if "cannot write the recording" in l]
+            check(len(said) == 1, case + ": the failed write was not said once:\n" + err)
+            check("File too large" in said[0], case + ": the reason is not given: " + said[0])
+        with open(recording) as f:
+            text = f.read()
+        check(text.count("move ") >= 20, case + ": the moves before the end are not in the file:\n" + text[-300:])
+        check(text.endswith("\n"), case + ": the recording ends in a broken line:\n" + text[-300:])
+        check("# end of session" not in text.splitlines(), case + ": a cut recording has the end mark")
+        frames, notes = sim_notes(a.sim, text, tmp)
+        check(frames > 0, case + ": the replay ran no frames")
+        check("the recording was cut short after line" in notes, case + ": the replay does not say it was cut: " + notes)
+
+
 def audio_thread_runs(game):
     """A function giving how many times SDL's audio thread in the game has
     been run by the scheduler (it changes each time the thread wakes), or None."""
@@ -475,6 +529,7 @@ def scenario_quick_close(a, x, tmp, env):
 
 
 SCENARIOS = {
+    "record_cut": scenario_record_cut,
     "quick_close": scenario_quick_close,
     "title": scenario_title,
     "play": scenario_play,

@@ -1,8 +1,5 @@
 // brickplay-sim: replays a script on the headless backend and writes a trace.
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -82,19 +79,8 @@ struct Command {
     bool rootGiven = false;
 };
 
-// Which of the standard descriptors the caller left closed. Each is held
-// open on /dev/null meanwhile, so no file the run opens takes its number and
-// receives what was meant for standard output.
+// Which of the standard streams the caller left closed.
 bool standardClosed[3];
-
-void HoldClosedStandardDescriptors() {
-    for (int fd = 0; fd < 3; ++fd)
-        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-            standardClosed[fd] = true;
-            int held = open("/dev/null", O_RDWR | O_CLOEXEC);
-            if (held >= 0 && held != fd) close(held);  // a lower one was free after all
-        }
-}
 
 // Reads the options; -1 to go on, otherwise the exit status.
 int ParseOptions(int argc, char** argv, Command* command) {
@@ -199,6 +185,8 @@ std::string RootProblem(const std::string& root) {
     if (stat(root.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISDIR(st.st_mode)) return "not a folder";
     std::string why = host::OutputProblem(root + "/.brickplay-sim-probe");
+    const std::string prefix = "cannot be written (";
+    if (why.rfind(prefix, 0) == 0) why = why.substr(prefix.size(), why.size() - prefix.size() - 1);
     if (!why.empty()) return "the progress file cannot be written there (" + why + ")";
     return "";
 }
@@ -303,7 +291,7 @@ int Run(Command& command, const std::vector<ScriptCommand>& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    HoldClosedStandardDescriptors();
+    HoldClosedStandardStreams(standardClosed);
     Command command;
     std::vector<ScriptCommand> script;
     int code = ParseOptions(argc, argv, &command);

@@ -1,13 +1,12 @@
 #include "script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <sstream>
 #include <string_view>
 
@@ -82,9 +81,9 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
     // recorder did not finish is left out.
     bool promised = false, endMarked = false, cutMarked = false;
     for (size_t n = 0; n < lines.size(); ++n) {
-        if (n < 4 && lines[n] == sessionEndPromise) promised = true;
-        if (lines[n] == sessionEndMark) endMarked = true;
-        if (lines[n].substr(0, sessionCutMark.size()) == sessionCutMark) cutMarked = true;
+        if (n < 4 && lines[n] == hostcore::SessionScript::endPromise) promised = true;
+        if (lines[n] == hostcore::SessionScript::endMark) endMarked = true;
+        if (lines[n].substr(0, hostcore::SessionScript::cutMark.size()) == hostcore::SessionScript::cutMark) cutMarked = true;
     }
     size_t usable = lines.size();
     if ((promised && !endMarked) || cutMarked) {
@@ -162,46 +161,39 @@ bool ReadScript(const std::string& path, std::string* text, std::string* error) 
     text->clear();
     const bool standard = path == "-";
     const std::string name = standard ? "standard input" : Printable(path);
-    int fd = 0;
+    std::FILE* in = stdin;
     if (!standard) {
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            int e = errno;
-            struct stat st;
-            // open says only ENOENT for a link to nothing.
-            if (e == ENOENT && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-                return *error = name + ": cannot be read (a symbolic link to a missing file)", false;
-            return *error = name + ": cannot be read (" + std::strerror(e) + ")", false;
-        }
-        struct stat st;
-        if (fstat(fd, &st) != 0) {
-            *error = name + ": cannot be read (" + std::strerror(errno) + ")";
-            close(fd);
-            return false;
-        }
-        // A folder opens but reads as nothing: refused, not run as an empty script.
-        if (S_ISDIR(st.st_mode)) {
-            close(fd);
+        std::error_code e;
+        std::filesystem::file_status link = std::filesystem::symlink_status(std::filesystem::u8path(path), e);
+        // A folder opens, but reads as nothing (or fails oddly): refused, not run as an empty script.
+        if (std::filesystem::is_directory(std::filesystem::u8path(path), e))
             return *error = name + ": cannot be read (it is a folder)", false;
+        in = std::fopen(path.c_str(), "rb");
+        if (!in) {
+            int why = errno;
+            // Opening says only "no such file" for a link to nothing.
+            if (why == ENOENT && link.type() == std::filesystem::file_type::symlink)
+                return *error = name + ": cannot be read (a symbolic link to a missing file)", false;
+            return *error = name + ": cannot be read (" + std::strerror(why) + ")", false;
         }
     }
     // Read no further than one byte past the limit, whatever the source
     // (a device or a pipe that never ends).
-    char chunk[65536];
+    static char chunk[65536];
     bool ok = true;
     while (text->size() <= script_limits::maxBytes) {
         size_t want = std::min(sizeof chunk, script_limits::maxBytes + 1 - text->size());
-        ssize_t n = read(fd, chunk, want);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = name + ": cannot be read (" + std::strerror(errno) + ")";
-            ok = false;
+        size_t n = std::fread(chunk, 1, want, in);
+        text->append(chunk, n);
+        if (n < want) {
+            if (std::ferror(in)) {
+                *error = name + ": cannot be read (" + std::strerror(errno) + ")";
+                ok = false;
+            }
             break;
         }
-        if (n == 0) break;
-        text->append(chunk, static_cast<size_t>(n));
     }
-    if (!standard) close(fd);
+    if (!standard) std::fclose(in);
     if (ok && text->size() > script_limits::maxBytes) {
         *error = name + ": longer than " + std::to_string(script_limits::maxBytes) + " bytes, the most a script may hold";
         ok = false;

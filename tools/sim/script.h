@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hostcore/session_script.h"
 #include "output.h"
 #include "platform.h"
 
@@ -20,13 +21,6 @@ struct ScriptCommand {
 };
 
 using host::Printable;
-
-// The lines by which a recorded session says how it ended: the recorder
-// writes the promise in its header and the end mark when the session ends;
-// a write error leaves the cut mark, with why, where the recording stopped.
-inline constexpr std::string_view sessionEndPromise = "# a recording ends with the line '# end of session'; without it, it was cut short";
-inline constexpr std::string_view sessionEndMark = "# end of session";
-inline constexpr std::string_view sessionCutMark = "# cut short here: ";
 
 // Parses a whole script (LF, CRLF or a lone CR end a line; the limits are
 // script_limits.h's). On a bad line returns false with "NAME:LINE: what was

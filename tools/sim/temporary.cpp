@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -75,5 +76,14 @@ void RemoveTemporaryRootOnSignals(const std::string& path) {
         struct sigaction old {};
         if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(s, &action, nullptr);
+    }
+}
+
+void HoldClosedStandardStreams(bool closed[3]) {
+    for (int fd = 0; fd < 3; ++fd) {
+        closed[fd] = fcntl(fd, F_GETFD) < 0 && errno == EBADF;
+        if (!closed[fd]) continue;
+        int held = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (held >= 0 && held != fd) close(held);  // a lower one was free after all
     }
 }

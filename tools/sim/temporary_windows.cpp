@@ -1,5 +1,9 @@
 // The temporary root folder on Windows: under the user's temporary folder,
 // made new (a name already taken is never reused).
+#include <fcntl.h>
+#include <io.h>
+
+#include <csignal>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -30,4 +34,31 @@ void RemoveTemporaryRoot(const std::string& path) {
     for (const auto& entry : fs::directory_iterator(path, e))
         if (!entry.is_directory(e)) fs::remove(entry.path(), e);
     fs::remove(path, e);
+}
+
+namespace {
+std::string signalRoot;
+void RemoveOnSignal(int signal) {
+    RemoveTemporaryRoot(signalRoot);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+}  // namespace
+
+// Windows runs a console's Ctrl-C handler on a thread of its own, so the
+// folder can be removed there as it would be at the end of the run.
+void RemoveTemporaryRootOnSignals(const std::string& path) {
+    signalRoot = path;
+    if (path.empty()) return;
+    std::signal(SIGINT, RemoveOnSignal);
+    std::signal(SIGTERM, RemoveOnSignal);
+}
+
+void HoldClosedStandardStreams(bool closed[3]) {
+    for (int fd = 0; fd < 3; ++fd) {
+        closed[fd] = _get_osfhandle(fd) < 0;
+        if (!closed[fd]) continue;
+        int held = _open("NUL", _O_RDWR);
+        if (held >= 0 && held != fd) _close(held);
+    }
 }

@@ -1,0 +1,235 @@
+// The output service of output.h on Windows: the same rules as on POSIX
+// systems (a plain file only, never through a link; a new name beside the
+// target made exclusively and moved over it; every write, flush and close
+// checked), through the C runtime's descriptors and std::filesystem, whose
+// rename replaces a file already there.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "native_files.h"
+#include "output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t bufferSize = 65536;
+
+fs::path PathOf(const std::string& text) { return fs::u8path(text); }
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// What is at the target when it is not a plain file or nothing; empty when it may be written.
+std::string KindOf(const std::string& path) {
+    std::error_code e;
+    fs::file_status st = fs::symlink_status(PathOf(path), e);
+    if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return "";
+    if (e) return e.message();
+    if (st.type() == fs::file_type::symlink) return "is a symbolic link, which is never followed";
+    if (st.type() == fs::file_type::directory) return "is a folder, not a plain file";
+    return "is not a plain file";
+}
+
+int MakeTemporary(const std::string& folder, const std::string& name, std::string* temp) {
+    static uint64_t counter = 0;
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t v = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                     0x9E3779B97F4A7C15ULL * ++counter;
+        std::string suffix;
+        for (int i = 0; i < 6; ++i, v /= 36) suffix += letters[v % 36];
+        *temp = folder + "/." + name + "." + suffix;
+        int fd = _wopen(PathOf(*temp).wstring().c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                        _S_IREAD | _S_IWRITE);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+namespace host {
+
+Output::~Output() { Abandon(); }
+
+bool Output::Fail(const char* what) {
+    if (error_.empty()) error_ = std::string(what) + " (" + std::strerror(errno) + ")";
+    return false;
+}
+
+bool Output::Open(const std::string& path, Kind kind, unsigned) {
+    Abandon();
+    standard_ = false;
+    flushed_ = 0;
+    error_.clear();
+    path_ = path;
+    kind_ = kind;
+    if (path == "-") {
+        struct _stat64 st;
+        if (_fstat64(1, &st) != 0) return Fail("standard output cannot be written");
+        standard_ = true;
+        kind_ = Stream;
+        fd_ = 1;
+        return true;
+    }
+    folder_ = FolderOf(path);
+    std::string kindError = KindOf(path);
+    if (!kindError.empty()) return error_ = kindError, false;
+    if (!native::Step("create")) return errno = EIO, Fail("cannot create a temporary file");
+    size_t slash = path.find_last_of("/\\");
+    fd_ = MakeTemporary(folder_, slash == std::string::npos ? path : path.substr(slash + 1), &temp_);
+    if (fd_ < 0) return temp_.clear(), Fail("cannot create a temporary file");
+    if (kind_ == Stream) {
+        // Windows moves no file that is open: the new, empty file is closed,
+        // moved into place and opened again there, once it is the plain file.
+        _close(fd_);
+        fd_ = -1;
+        std::error_code e;
+        if (!native::Step("rename")) e = std::make_error_code(std::errc::io_error);
+        else fs::rename(PathOf(temp_), PathOf(path), e);
+        if (e) {
+            error_ = "cannot put the new file in place (" + e.message() + ")";
+            Abandon();
+            return false;
+        }
+        temp_.clear();
+        kindError = KindOf(path);
+        if (!kindError.empty()) return error_ = kindError, false;
+        fd_ = _wopen(PathOf(path).wstring().c_str(), _O_WRONLY | _O_APPEND | _O_BINARY | _O_NOINHERIT);
+        if (fd_ < 0) return Fail("cannot open the new file");
+    }
+    return true;
+}
+
+bool Output::Drain() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+        if (!native::Step("write")) {
+            errno = ENOSPC;
+            break;
+        }
+        size_t want = std::min<size_t>(buffer_.size() - done, 1u << 30);
+        int n = _write(fd_, buffer_.data() + done, static_cast<unsigned>(want));
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+        flushed_ += n;
+    }
+    bool ok = done == buffer_.size();
+    buffer_.clear();
+    if (!ok) return Fail(kind_ == Whole ? "cannot write the temporary file" : "cannot write");
+    return true;
+}
+
+bool Output::Write(const char* data, size_t size) {
+    if (fd_ < 0 || Failed()) return false;
+    buffer_.append(data, size);
+    return buffer_.size() < bufferSize || Drain();
+}
+
+bool Output::Flush() {
+    if (fd_ < 0 || Failed()) return false;
+    return Drain();
+}
+
+bool Output::Rewind(int64_t size) {
+    if (fd_ < 0 || standard_ || kind_ != Stream) return false;
+    buffer_.clear();
+    error_.clear();
+    if (_chsize_s(fd_, size) != 0 || _lseeki64(fd_, size, SEEK_SET) < 0) return false;
+    flushed_ = size;
+    return true;
+}
+
+bool Output::Close(bool durable) {
+    if (fd_ < 0) return !Failed();
+    bool ok = !Failed() && Drain();
+    if (ok && durable && !standard_ && (!native::Step("sync") || _commit(fd_) != 0))
+        ok = Fail(kind_ == Whole ? "cannot flush the temporary file" : "cannot flush");
+    if (standard_) {
+        fd_ = -1;
+        return ok;
+    }
+    bool closed = native::Step("close") && _close(fd_) == 0;
+    fd_ = -1;
+    if (ok && !closed) ok = Fail(kind_ == Whole ? "cannot close the temporary file" : "cannot close");
+    if (kind_ == Whole) {
+        std::string kindError = ok ? KindOf(path_) : "";
+        if (!kindError.empty()) {
+            error_ = kindError;
+            ok = false;
+        }
+        if (ok) {
+            std::error_code e;
+            if (!native::Step("rename")) e = std::make_error_code(std::errc::io_error);
+            else fs::rename(PathOf(temp_), PathOf(path_), e);
+            if (e) {
+                error_ = "cannot rename the temporary file over it (" + e.message() + ")";
+                ok = false;
+            }
+        }
+        if (!ok) _wunlink(PathOf(temp_).wstring().c_str());
+        temp_.clear();
+    }
+    return ok;
+}
+
+void Output::Abandon() {
+    if (fd_ >= 0 && !standard_) _close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) _wunlink(PathOf(temp_).wstring().c_str());
+    temp_.clear();
+    buffer_.clear();
+}
+
+std::string OutputProblem(const std::string& path) {
+    if (path == "-") {
+        struct _stat64 st;
+        return _fstat64(1, &st) == 0 ? "" : std::string("standard output: ") + std::strerror(errno);
+    }
+    std::string kindError = KindOf(path);
+    if (!kindError.empty()) return kindError;
+    std::error_code e;
+    std::string folder = FolderOf(path);
+    if (!fs::is_directory(PathOf(folder), e)) return "no folder " + folder;
+    std::string probe;
+    int fd = MakeTemporary(folder, "brickplay-probe", &probe);
+    if (fd < 0) return std::string("cannot be written (") + std::strerror(errno) + ")";
+    _close(fd);
+    _wunlink(PathOf(probe).wstring().c_str());
+    return "";
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+    FileIdentity id;
+    if (path == "-") {
+        id.known = true;
+        id.name = "<standard output>";
+        return id;
+    }
+    std::error_code e;
+    fs::path full = fs::weakly_canonical(fs::absolute(PathOf(path), e), e);
+    if (e) return id;
+    id.known = true;
+    std::u8string u8 = full.u8string();
+    std::string text(u8.begin(), u8.end());
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    id.name = text;
+    return id;
+}
+
+}  // namespace host
