@@ -91,7 +91,8 @@ bool Commit(const OpenFile& f, std::string* why) {
         std::memset(chunk, 0, want);
         for (size_t got = 0; at + got < oldSize && got < want;) {
             if (!Step("read")) return *why = Reason("cannot read the old file"), false;
-            ssize_t n = pread(f.fd, chunk + got, std::min<uint64_t>(want - got, oldSize - at - got), static_cast<off_t>(at + got));
+            size_t ask = static_cast<size_t>(std::min<uint64_t>(want - got, oldSize - at - got));
+            ssize_t n = pread(f.fd, chunk + got, ask, static_cast<off_t>(at + got));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return *why = Reason("cannot read the old file"), false;
             if (n == 0) {
