@@ -22,7 +22,7 @@ namespace {
 
 constexpr size_t bufferSize = 65536;
 
-fs::path PathOf(const std::string& text) { return fs::u8path(text); }
+fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of("/\\");

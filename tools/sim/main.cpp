@@ -279,7 +279,8 @@ int Run(Command& command, const std::vector<ScriptCommand>& script) {
                           << ": the run ended after " << result.frames << " frames\n";
                 shotsMissed = true;
             }
-        bool written = events.Finish() & trace.Finish();
+        bool eventsWritten = events.Finish();
+        bool written = trace.Finish() && eventsWritten;
         // An output asked for and not made whole is a failure, whatever the game's code.
         if ((shotsMissed || result.shotsFailed > 0 || !written) && code == 0) code = 1;
     }

@@ -164,9 +164,10 @@ bool ReadScript(const std::string& path, std::string* text, std::string* error) 
     std::FILE* in = stdin;
     if (!standard) {
         std::error_code e;
-        std::filesystem::file_status link = std::filesystem::symlink_status(std::filesystem::u8path(path), e);
+        const std::filesystem::path where(std::u8string(path.begin(), path.end()));
+        std::filesystem::file_status link = std::filesystem::symlink_status(where, e);
         // A folder opens, but reads as nothing (or fails oddly): refused, not run as an empty script.
-        if (std::filesystem::is_directory(std::filesystem::u8path(path), e))
+        if (std::filesystem::is_directory(where, e))
             return *error = name + ": cannot be read (it is a folder)", false;
         in = std::fopen(path.c_str(), "rb");
         if (!in) {

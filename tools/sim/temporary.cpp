@@ -17,25 +17,35 @@ namespace {
 char signalRoot[4096];
 const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
-// Only async-signal-safe calls: the folder is read with getdents64, not
-// opendir (which allocates).
+// The game's files in a root folder: the progress file, and the temporary
+// file of a save that the signal cut short.
+void RemoveFiles(const char* root) {
+    int dir = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+#if defined(SYS_getdents64) && !defined(__EMSCRIPTEN__)
+    // Read with getdents64, not opendir (which allocates): only
+    // async-signal-safe calls here.
+    alignas(8) char buffer[4096];
+    for (long n; (n = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0;) {
+        for (long at = 0; at < n;) {
+            // struct linux_dirent64: inode, offset, record length, type, name.
+            unsigned short length;
+            std::memcpy(&length, buffer + at + 16, sizeof length);
+            const char* name = buffer + at + 19;
+            if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) unlinkat(dir, name, 0);
+            at += length;
+        }
+    }
+#else
+    // Where the folder cannot be read safely here, the file the game keeps.
+    unlinkat(dir, "dazED.dat", 0);
+#endif
+    close(dir);
+}
+
 void RemoveOnSignal(int signal) {
     if (signalRoot[0]) {
-        int dir = open(signalRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            alignas(8) char buffer[4096];
-            for (long n; (n = syscall(SYS_getdents64, dir, buffer, sizeof buffer)) > 0;) {
-                for (long at = 0; at < n;) {
-                    // struct linux_dirent64: inode, offset, record length, type, name.
-                    unsigned short length;
-                    std::memcpy(&length, buffer + at + 16, sizeof length);
-                    const char* name = buffer + at + 19;
-                    if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) unlinkat(dir, name, 0);
-                    at += length;
-                }
-            }
-            close(dir);
-        }
+        RemoveFiles(signalRoot);
         rmdir(signalRoot);
     }
     ::signal(signal, SIG_DFL);
