@@ -152,5 +152,12 @@ void StartRecording(RecordSink sink);
 void FinishRecording();
 // The frames since the last message, as they would be written now.
 std::string RecordingTail();
+// The recorder into a file through the output service (record_file.cpp),
+// each piece handed to the system at once, so a crash keeps every line
+// before it. A write that fails is told once to say, and the recording ends
+// at its last whole line, marked as cut short. False with the reason in *why
+// when the file cannot be made (Start) or its close fails (Finish).
+bool StartRecordingToFile(const std::string& path, void (*say)(const std::string& message), std::string* why);
+bool FinishRecordingToFile(std::string* why);
 
 }  // namespace hostcore

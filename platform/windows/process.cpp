@@ -71,6 +71,4 @@ void PreciseTimers() {
     timeBeginPeriod(1);
 }
 
-std::FILE* OpenForWriting(const std::string& path) { return _wfopen(Wide(path).c_str(), L"wb"); }
-
 }  // namespace win32

@@ -102,8 +102,6 @@ void Write(bool error, const std::string& text);
 // Waits and timers to the millisecond for the rest of the process, so a
 // frame 8 ms after the last starts on time.
 void PreciseTimers();
-// A file opened for writing by its UTF-8 name (truncated), or null.
-std::FILE* OpenForWriting(const std::string& path);
 
 // ---- UTF-8 and the system's UTF-16
 std::string Utf8(const wchar_t* text);
