@@ -133,7 +133,7 @@ def scenario_play(a, x, tmp, env):
     frames, text = replay(a.sim, recording, tmp)
     check("tap 120 214" in text, "the click on START was not recorded as tap 120 214:\n" + text)
     check("buttona down" in text and "buttona up" in text, "Space was not recorded as button A")
-    check(text.rstrip().endswith("close"), "the recording does not end with close")
+    check(text.rstrip().endswith("close\n# end of session"), "the recording does not end with close and its end mark")
     shown = [f["display"] for f in frames]
     for what, h in (("title", title), ("stage", play), ("flight", flying), ("drag", dragged)):
         check(h in shown, "the %s picture the window showed is no frame of the replay" % what)
