@@ -74,4 +74,11 @@ check_failure "no display to open the window on: WAYLAND_DISPLAY is set but XDG_
 check_failure "cannot reach the Wayland compositor of WAYLAND_DISPLAY=wayland-x" WAYLAND_DISPLAY=wayland-x
 check_failure "no usable video driver: SDL_VIDEODRIVER=nosuch cannot be used" SDL_VIDEODRIVER=nosuch DISPLAY="$nox"
 [ -d "$tmp/data/brickplay" ] || fail "the root folder was not made"
+
+# A path in a message is escaped, as the simulator writes it: no raw byte
+# of it reaches the terminal.
+esc=$(printf '\033')
+run --root "/proc/no${esc}]0;x"
+grep -qF 'brickplay: cannot make the folder /proc/no\x1b]0;x (' "$tmp/err" || fail "--root not escaped: $(cat -v "$tmp/err")"
+! grep -q "$esc" "$tmp/err" || fail "a raw escape byte on stderr: $(cat -v "$tmp/err")"
 echo "ok no display"
