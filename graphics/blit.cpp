@@ -32,17 +32,30 @@ template <int N>
 }
 
 // Two or four runs whose keys are tested at once: opaque art costs one test
-// per 2N or 4N pixels.
+// per 2N or 4N pixels. (Named vectors, not an array: WebAssembly kept an
+// array of them in memory.)
 template <int N, int Runs>
 [[gnu::always_inline]] inline void KeyedRuns(uint16_t* to, const uint16_t* from) {
-    vec::Px<N> p[Runs];
-    vec::Mask<N> keys = vec::IsZero<N>(p[0] = vec::Load<N>(from));
-    for (int k = 1; k < Runs; ++k) keys |= vec::IsZero<N>(p[k] = vec::Load<N>(from + k * N));
-    if (vec::None<N>(keys)) {
-        for (int k = 0; k < Runs; ++k) vec::Store<N>(to + k * N, p[k]);
+    static_assert(Runs == 2 || Runs == 4);
+    vec::Px<N> a = vec::Load<N>(from), b = vec::Load<N>(from + N);
+    vec::Mask<N> keys = vec::IsZero<N>(a) | vec::IsZero<N>(b);
+    if constexpr (Runs == 2) {
+        if (vec::None<N>(keys)) {
+            vec::Store<N>(to, a);
+            vec::Store<N>(to + N, b);
+            return;
+        }
     } else {
-        for (int k = 0; k < Runs; ++k) KeyedRun<N>(to + k * N, from + k * N);
+        vec::Px<N> c = vec::Load<N>(from + 2 * N), d = vec::Load<N>(from + 3 * N);
+        if (vec::None<N>(keys | (vec::IsZero<N>(c) | vec::IsZero<N>(d)))) {
+            vec::Store<N>(to, a);
+            vec::Store<N>(to + N, b);
+            vec::Store<N>(to + 2 * N, c);
+            vec::Store<N>(to + 3 * N, d);
+            return;
+        }
     }
+    for (int k = 0; k < Runs; ++k) KeyedRun<N>(to + k * N, from + k * N);
 }
 
 // A row of n pixels in runs of N; a row narrower than one run goes to the
