@@ -13,7 +13,7 @@ namespace {
 // more digit's growth.
 struct Big {
     static constexpr int capacity = 40;
-    uint32_t limb[capacity];
+    uint32_t limb[capacity] = {};  // zeros above used, so copies read no indeterminate limbs
     int used = 0;  // limbs in use; the top one is nonzero
 
     explicit Big(uint64_t v = 0) {
