@@ -60,6 +60,11 @@ void SleepNs(int64_t ns);
 // ---- video.cpp: SDL's video started, or the reason why not given to Fail
 bool OpenVideo();
 
+// ---- wayland.cpp: whether the Wayland compositor that WAYLAND_DISPLAY names
+// has a seat (Unknown without libwayland-client)
+enum class WaylandSeat { Present, Missing, Unreachable, Unknown };
+WaylandSeat ProbeWaylandSeat();
+
 // ---- events.cpp: SDL events to calls of the core
 // The core's side of the desktop: messages queued, pause and overlay shown,
 // full screen and sound switched.

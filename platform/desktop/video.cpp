@@ -38,6 +38,23 @@ bool OpenVideo() {
         // (Over an empty SDL_VIDEODRIVER, which SDL would otherwise read first.)
         if (!waylandReachable) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     }
+    // SDL's Wayland video crashes inside SDL_Init under a compositor without
+    // a seat; there the game uses X when it can, or says why it cannot start.
+    bool mayUseWayland = waylandReachable && (wanted.empty() || wanted == "wayland");
+    if (mayUseWayland && ProbeWaylandSeat() == WaylandSeat::Missing) {
+        std::string noSeat = "the Wayland compositor of WAYLAND_DISPLAY=" + wayland +
+                             " has no seat (no keyboard, pointer or touch screen), which SDL's Wayland video needs";
+        if (wanted == "wayland" || x.empty()) {
+            desktop::Fail(noSeat + (wanted == "wayland" ? "" : ", and DISPLAY is not set"));
+            return false;
+        }
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            desktop::Fail(noSeat + ", and the X server of DISPLAY=" + x + " cannot be reached");
+            return false;
+        }
+        return true;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string error = SDL_GetError();
         bool hasX11 = false;

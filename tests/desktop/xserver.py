@@ -42,6 +42,8 @@ PACKAGES = {
     "xdotool": "xdotool",
     "import": "imagemagick",
     "xlogo": "x11-apps",
+    "weston": "weston",
+    "weston-info": "weston",
 }
 
 

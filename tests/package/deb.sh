@@ -41,6 +41,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), not $arch"
+[ "$(field Recommends)" = libdecor-0-plugin-1-cairo ] || fail "Recommends: $(field Recommends), not the decoration plugin"
 depends=$(field Depends)
 # The runtime packages of the SDL2 and libpng this build links, by whatever
 # name this Debian release gives them, and every dependency satisfied here.
