@@ -18,7 +18,7 @@ struct Options {
     bool fullscreen = false;
     std::string root;
     std::string record;  // empty: no recording
-    bool deviceSpeed = true;  // frames at least 8 ms apart (hostcore/pacing.h)
+    uint32_t deviceFrameMs = 8;  // frames at least this far apart, the handheld's speed; 0: off
     bool autopause = true;    // losing the focus pauses the game
     bool mute = false;   // start without sound (M switches)
     std::string replay;  // a recording to watch instead of playing (replay.cpp)

@@ -23,7 +23,7 @@ std::string failure;
 
 const char* const usage =
     "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
-    "                 [--device-speed on|off] [--no-autopause] [--mute] [--version] [--help]\n"
+    "                 [--device-speed MS|off] [--no-autopause] [--mute] [--version] [--help]\n"
     "       brickplay --replay FILE [--scale N] [--fullscreen] [--mute]\n"
     "\n"
     "  --scale N             show the 240 x 320 screen N times as large, N from 1 to 9\n"
@@ -33,9 +33,10 @@ const char* const usage =
     "  --root DIR            keep the progress file dazED.dat in DIR\n"
     "                        (default: $XDG_DATA_HOME/brickplay, or ~/.local/share/brickplay)\n"
     "  --record FILE         write the session as a brickplay-sim script, which replays it\n"
-    "  --device-speed on|off on (default): frames start at least 8 ms apart, the\n"
-    "                        handheld's own speed, so Hard runs at 125 frames a second;\n"
-    "                        off: only the game's own pacing (Hard as fast as the clock allows)\n"
+    "  --device-speed MS|off the handheld's speed: frames start at least MS milliseconds\n"
+    "                        apart, 1 to 1000 (default 8, so Hard runs at 125 frames a\n"
+    "                        second, at 16 ms 62.5); off: only the game's own pacing (Hard\n"
+    "                        as fast as the clock allows)\n"
     "  --no-autopause        keep playing when the window loses the focus, as the handheld\n"
     "                        does (by default the game pauses until you resume it)\n"
     "  --mute                start without sound (M switches it on and off)\n"
@@ -60,6 +61,19 @@ const char* const usage =
 int Bad(const std::string& what) {
     std::fprintf(stderr, "brickplay: %s (try --help)\n", host::Printable(what).c_str());
     return 2;
+}
+
+// "off", "on" (the default, as the option once was) or 1 to 1000 milliseconds.
+bool ParseDeviceSpeed(const std::string& v, uint32_t* ms) {
+    if (v == "off" || v == "on") {
+        *ms = v == "on" ? pacing::deviceFrameMs : 0;
+        return true;
+    }
+    if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos || v[0] == '0') return false;
+    uint32_t n = static_cast<uint32_t>(std::stoul(v));
+    if (n > 1000) return false;
+    *ms = n;
+    return true;
 }
 
 // $XDG_DATA_HOME/brickplay, or ~/.local/share/brickplay when that is unset
@@ -148,8 +162,8 @@ int main(int argc, char** argv) {
             gameOption = a;
         } else if (a == "--device-speed") {
             std::string v;
-            if (!take(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
-            o.deviceSpeed = v == "on";
+            if (!take(&v) || !desktop::ParseDeviceSpeed(v, &o.deviceFrameMs))
+                return Bad("--device-speed needs milliseconds from 1 to 1000, or off");
             gameOption = a;
         } else if (a == "--no-autopause") {
             if (hasValue) return Bad("--no-autopause takes no value");
@@ -182,7 +196,7 @@ int main(int argc, char** argv) {
     desktop::StartClock();
     hostcore::Settings settings;
     settings.autopause = o.autopause;
-    settings.deviceFrameMs = o.deviceSpeed ? pacing::deviceFrameMs : 0;
+    settings.deviceFrameMs = o.deviceFrameMs;
     hostcore::Start(&desktop::CoreHost(), settings, desktop::Now());
     desktop::StartSound();
     static WCHAR commandLine[] = u"";

@@ -64,7 +64,7 @@ void StartRecording(RecordSink to) {
     bool exists = SessionScript::ReadProgress(&bytes);
     sink = to;
     script = std::make_unique<SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
-    Write(SessionScript::Header(exists, bytes));
+    Write(SessionScript::Header(exists, bytes) + SessionScript::DeviceSpeedLine(CurrentSettings().deviceFrameMs));
 }
 
 void FinishRecording() {

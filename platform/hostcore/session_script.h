@@ -48,6 +48,13 @@ public:
         return s + "\n";
     }
 
+    // The header's note of the host's device speed: the replay needs none
+    // (the simulator runs frames as the script says), a reader wants it.
+    static std::string DeviceSpeedLine(uint32_t deviceFrameMs) {
+        if (deviceFrameMs == 0) return "# device speed: off (only the game's own frame interval)\n";
+        return "# device speed: frames at least " + std::to_string(deviceFrameMs) + " ms apart\n";
+    }
+
     // A message handed to the window procedure; the text to append (the
     // frames run since the last message, then the message itself).
     std::string Message(const MSG& m) {

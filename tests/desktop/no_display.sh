@@ -36,13 +36,14 @@ grep -q held "$tmp/held" || echo "note: a copy of the game runs for this user al
 run --help; rc=$?
 [ $rc -eq 0 ] || fail "--help gave $rc"
 grep -q -- "--scale N" "$tmp/out" || fail "--help shows no usage"
-for text in "--device-speed on|off" "--no-autopause" "Left, Right" "P, Pause" "gamepad" "B: launch"; do
+for text in "--device-speed MS|off" "--no-autopause" "Left, Right" "P, Pause" "gamepad" "B: launch"; do
   grep -qF -- "$text" "$tmp/out" || fail "--help does not mention '$text'"
 done
 ! grep -qi "drag" "$tmp/out" || fail "--help says drag, where moving the mouse steers"
 
 for bad in "--bogus" "--scale" "--scale 0" "--scale x" "--root" "--record" "--fullscreen=1" "extra" \
-           "--device-speed" "--device-speed fast" "--no-autopause=1"; do
+           "--device-speed" "--device-speed fast" "--device-speed 0" "--device-speed 1001" "--device-speed 08" \
+           "--device-speed -8" "--device-speed=" "--no-autopause=1"; do
   # shellcheck disable=SC2086
   run $bad; rc=$?
   [ $rc -eq 2 ] || fail "'$bad' gave $rc, not 2"

@@ -154,7 +154,7 @@ def measure(s, what):
     return s.frames()[first - 1:last]
 
 
-def steady_rate(s, what, interval, low, high, tries=3):
+def steady_rate(s, what, interval, low, high, tries=3, device=8):
     """The frame rate of MEASURE_S seconds left alone, which must lie in
     [low, high]. The ticks show when a busy machine woke the game late (a gap
     longer than the pacing's); such a stretch is measured again, up to tries
@@ -164,7 +164,7 @@ def steady_rate(s, what, interval, low, high, tries=3):
         frames = measure(s, what)
         check(all(f["frameInterval"] == interval for f in frames), "%s: frames of another difficulty" % what)
         gaps = [b["tick"] - f["tick"] for f, b in zip(frames, frames[1:])]
-        check(min(gaps) >= (8 if interval == 0 else interval + 1), "%s: frames %d ms apart" % (what, min(gaps)))
+        check(min(gaps) >= max(device, interval + 1), "%s: frames %d ms apart" % (what, min(gaps)))
         rate = frame_rate(frames)
         rates.append(rate)
         if low <= rate <= high:
@@ -178,15 +178,24 @@ def steady_rate(s, what, interval, low, high, tries=3):
 
 
 def scenario_speed(a, x, tmp, env):
-    """Easy's frames 26 ms apart, Hard's 8 ms (the device speed) and, with
-    --device-speed off, as fast as the game's own pacing allows."""
+    """Easy's frames 26 ms apart, Hard's 8 ms (the device speed) or as many
+    as --device-speed MS says and, with --device-speed off, as fast as the
+    game's own pacing allows. The recording notes the device speed."""
     s = Session(a, x, tmp, env)
     s.wait_frame("the title", lambda f: f["gameState"] == -1)
     easy = steady_rate(s, "title (Easy pacing)", 25, 38, 39)
     s.to_play(hard=True)
     hard = steady_rate(s, "play on Hard, ball held", 0, 125 * 0.9, 125 * 1.1)
     print("Easy %.2f frames a second, Hard %.2f" % (easy, hard))
-    s.end_and_replay()
+    text = s.end_and_replay()
+    check("# device speed: frames at least 8 ms apart" in text.splitlines(), "no device speed in the recording:\n" + text)
+
+    slow = Session(a, x, tmp, env, ["--device-speed", "16"], name="slow")
+    slow.to_play(hard=True)
+    hard16 = steady_rate(slow, "play on Hard at 16 ms", 0, 62.5 * 0.9, 62.5 * 1.1, device=16)
+    print("Hard at --device-speed 16: %.2f frames a second" % hard16)
+    text = slow.end_and_replay()
+    check("# device speed: frames at least 16 ms apart" in text.splitlines(), "the recording does not say 16 ms:\n" + text)
 
     bare = Session(a, x, tmp, env, ["--device-speed", "off"], name="bare")
     bare.to_play(hard=True)
