@@ -43,7 +43,9 @@ public:
     }
     void PauseChanged(bool paused) override { Add(paused ? "[paused]" : "[resumed]"); }
     void DoCommand(hostcore::Command c) override {
-        Add(c == hostcore::Command::ToggleFullscreen ? "[fullscreen]" : "[mute]");
+        Add(c == hostcore::Command::ToggleFullscreen   ? "[fullscreen]"
+            : c == hostcore::Command::LeaveFullscreen ? "[leave fullscreen]"
+                                                      : "[mute]");
     }
 
 private:
@@ -142,7 +144,9 @@ TEST(HostCore, KeysMapToTheDevicesKeysAndTheHostsCommands) {
          "down 193; down 193; up 193"},
         {"the launch button holds button A with the keys",
          {{0, Launch(true)}, {1, Down(keys::space)}, {2, Launch(false)}, {3, Up(keys::space)}}, "down 193; down 193; up 193"},
-        {"keys the game has no use for", {{0, Down(0x41)}, {1, Down(0x1B)}, {2, Up(0x41)}}, ""},
+        {"keys the game has no use for", {{0, Down(0x41)}, {1, Down(0x70)}, {2, Up(0x41)}}, ""},
+        {"Escape only leaves full screen, once per press, and never reaches the game",
+         {{0, Down(keys::escape)}, {30, Repeat(keys::escape)}, {40, Up(keys::escape)}}, "[leave fullscreen]"},
         {"M switches the sound, once per press", {{0, Down(keys::m)}, {30, Repeat(keys::m)}, {40, Up(keys::m)}}, "[mute]"},
         {"F11 and Alt+Enter switch full screen; that Enter is not button A",
          {{0, Down(keys::f11)}, {1, Up(keys::f11)}, {2, Down(keys::enter, hostcore::mods::alt)},

@@ -132,7 +132,10 @@ void StartSound() {
     hostcore::AddFrameListener(AfterFrame);
 }
 
-void ToggleMute() { muted = !muted; }
+bool ToggleMute() {
+    muted = !muted;
+    return !muted;
+}
 
 void StopSound() {
     if (device) SDL_CloseAudioDevice(device);

@@ -22,8 +22,15 @@ struct Options {
     bool autopause = true;    // losing the focus pauses the game
     bool mute = false;   // start without sound (M switches)
     std::string replay;  // a recording to watch instead of playing (replay.cpp)
+    std::string dataFolder;  // $XDG_DATA_HOME/brickplay: the host's own files
 };
 const Options& CurrentOptions();
+bool MakeFolders(const std::string& path);  // mkdir -p; true when the folder exists afterwards
+
+// ---- hints.cpp: the count of games in which the player launched the ball,
+// kept in the data folder (never in the device's progress file)
+int LoadLaunchedGames();
+void SaveLaunchedGames(int count);
 
 // The first failure that stops the start-up; main reports it after WinMain.
 void Fail(const std::string& message);
@@ -40,6 +47,7 @@ void CloseWindow();
 void OpenRenderer();
 void CloseRenderer();
 void ToggleFullscreen();
+void LeaveFullscreen();  // a window stays as it is
 void Repaint();  // shows the last frame again (exposure, resize, pause)
 void OverlayChanged();  // the gamepad cursor moved: shown with the next frame
 // ---- icon.cpp
@@ -110,7 +118,7 @@ void ReleaseInstance();
 // ---- audio.cpp: the sound effects (sound/ hears them in the game's variables)
 // Makes the sounds and follows the frames; before the window is created.
 void StartSound();
-void ToggleMute();
+bool ToggleMute();  // true when the sound is on afterwards
 void StopSound();
 // From a frame's sounds being queued to the audio callback starting them
 // (complete once StopSound has closed the device).

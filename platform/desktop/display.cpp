@@ -143,6 +143,10 @@ void CloseRenderer() {
     renderer = nullptr;
 }
 
+void LeaveFullscreen() {
+    if (Window() && (SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN)) ToggleFullscreen();
+}
+
 void ToggleFullscreen() {
     if (!Window()) return;
     bool full = SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN;

@@ -18,13 +18,21 @@ public:
         posted = true;
     }
     void PauseChanged(bool) override { desktop::Repaint(); }
-    void OverlayChanged() override { desktop::OverlayChanged(); }
+    void OverlayChanged() override {
+        desktop::OverlayChanged();
+        // No frame comes to draw it while paused.
+        if (hostcore::Paused()) desktop::Repaint();
+    }
     void DoCommand(hostcore::Command command) override {
         switch (command) {
             case hostcore::Command::ToggleFullscreen: desktop::ToggleFullscreen(); break;
-            case hostcore::Command::ToggleMute: desktop::ToggleMute(); break;
+            case hostcore::Command::LeaveFullscreen: desktop::LeaveFullscreen(); break;
+            case hostcore::Command::ToggleMute:
+                hostcore::SoundSwitched(desktop::ToggleMute(), desktop::Now());
+                break;
         }
     }
+    void LaunchedGamesChanged(int count) override { desktop::SaveLaunchedGames(count); }
 };
 DesktopHost coreHost;
 
@@ -42,6 +50,7 @@ int CoreKey(SDL_Keycode key) {
         case SDLK_p: return hostcore::keys::p;
         case SDLK_PAUSE: return hostcore::keys::pause;
         case SDLK_F11: return hostcore::keys::f11;
+        case SDLK_ESCAPE: return hostcore::keys::escape;
         default: return -1;
     }
 }

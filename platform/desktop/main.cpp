@@ -91,6 +91,8 @@ std::string DefaultRoot() {
     return h + "/.local/share/brickplay";
 }
 
+}  // namespace
+
 // mkdir -p; true when the folder exists afterwards.
 bool MakeFolders(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
@@ -101,8 +103,6 @@ bool MakeFolders(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-}  // namespace
 
 const Options& CurrentOptions() { return options; }
 
@@ -174,6 +174,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    o.dataFolder = desktop::DefaultRoot();
     if (!o.replay.empty()) {
         // A replay never touches the player's progress file: it runs in a
         // temporary root of its own.
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
         return desktop::StartReplay(o);
     }
 
-    if (o.root.empty()) o.root = desktop::DefaultRoot();
+    if (o.root.empty()) o.root = o.dataFolder;
     // The device's root folder is made on first use; without it the game
     // still runs, but its progress cannot be kept, which is worth saying.
     if (!desktop::MakeFolders(o.root))
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
     hostcore::Settings settings;
     settings.autopause = o.autopause;
     settings.deviceFrameMs = o.deviceFrameMs;
+    settings.launchedGames = desktop::LoadLaunchedGames();
     hostcore::Start(&desktop::CoreHost(), settings, desktop::Now());
     desktop::StartSound();
     static WCHAR commandLine[] = u"";

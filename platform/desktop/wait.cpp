@@ -107,6 +107,8 @@ void WaitForEvent(int timeoutMs) {
 
 int64_t NsUntilHostTimer() {
     int64_t wait = GamepadsConnected() ? gamepadWaitNs : longestWaitNs;
+    hostcore::Micros overlay = hostcore::UntilOverlayChange(Now());
+    if (overlay >= 0) wait = std::min<int64_t>(wait, overlay * 1000);
     return std::min(wait, NsUntilCursorHides());
 }
 

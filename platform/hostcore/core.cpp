@@ -35,6 +35,7 @@ void Start(Host* host, const Settings& s, Micros now) {
     pausedTime = 0;
     paused = false;
     core::RestartHeld(now);
+    core::StartNotices(s.launchedGames);
     core::StartFrames();
 }
 
@@ -53,6 +54,7 @@ void Reset() {
     frozenTick = 0;
     core::ResetInput();
     core::ResetFrames();
+    core::ResetNotices();
 }
 
 bool Paused() { return paused; }

@@ -18,4 +18,20 @@ void ResetFrames();
 void StartFrames();
 void StopFrames();
 
+// The kind of input the player used last, which the overlay's words follow.
+enum class InputKind { Desk, Touch, Pad };
+void NoteInput(InputKind kind);
+InputKind LastInput();
+// notices.cpp: the launch hint follows the game after every frame; a
+// notice runs out in Update.
+void StartNotices(int launchedGames);
+void NoticesAfterFrame(DWORD tick);
+void ExpireNotices(Micros now);
+void ResetNotices();
+// The overlay's words for the last input: the pause's hint, the launch hint
+// (null while none is shown) and the notice (null while none lasts).
+const char* PauseHintWords();
+const char* LaunchHintWords();
+const char* NoticeWords();
+
 }  // namespace hostcore::core

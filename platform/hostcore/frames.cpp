@@ -29,6 +29,7 @@ void OnDispatch(const MSG& message) {
 void OnFrame(DWORD tick) {
     if (script) script->Frame();
     for (int i = 0; i < listenerCount; ++i) listeners[i](tick);
+    core::NoticesAfterFrame(tick);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ namespace hostcore {
 using Micros = int64_t;
 
 // What the core asks of the host.
-enum class Command { ToggleFullscreen, ToggleMute };
+enum class Command { ToggleFullscreen, ToggleMute, LeaveFullscreen };
 
 class Host {
 public:
@@ -56,6 +56,9 @@ public:
     // The gamepad's cursor moved, showed or hid.
     virtual void OverlayChanged() {}
     virtual void DoCommand(Command) {}
+    // The count of games in which the player launched the ball grew (it
+    // stops at the number that ends the launch hints); the host keeps it.
+    virtual void LaunchedGamesChanged(int) {}
 };
 
 struct Settings {
@@ -63,6 +66,9 @@ struct Settings {
     // Frames start at least this many milliseconds apart (the device's own
     // frame cost); 0 keeps only the game's rule.
     uint32_t deviceFrameMs = 8;
+    // Games in which the player has launched the ball, as the host kept the
+    // count: the launch hint shows in the first few (notices.cpp).
+    int launchedGames = 0;
 };
 
 // ---- life cycle
@@ -77,7 +83,7 @@ void Reset();
 // browser's KeyboardEvent.keyCode gives the same numbers).
 namespace keys {
 constexpr int enter = 0x0D, pause = 0x13, space = 0x20, left = 0x25, up = 0x26, right = 0x27, down = 0x28;
-constexpr int m = 0x4D, p = 0x50, f11 = 0x7A;
+constexpr int escape = 0x1B, m = 0x4D, p = 0x50, f11 = 0x7A;
 }  // namespace keys
 namespace mods {
 constexpr unsigned shift = 1, ctrl = 2, alt = 4, meta = 8;
@@ -124,14 +130,23 @@ DWORD GameTick(Micros now);
 Micros UntilNextFrame(Micros now);
 
 // ---- what the host draws over the picture (never in display memory)
+// Its words come from one table (notices.cpp), worded for the input the
+// player used last: keys and mouse, a touch screen, or a gamepad.
 struct Overlay {
     bool paused = false;  // dim the picture, title and hint centred over it
     const char* pauseTitle = "PAUSED";
     const char* pauseHint = "P OR CLICK TO PLAY";
     bool cursor = false;  // the gamepad's stylus cursor at display pixel (x, y)
     int cursorX = 0, cursorY = 0;
+    const char* notice = nullptr;      // a brief word, such as SOUND OFF, while it lasts
+    const char* launchHint = nullptr;  // how to launch, while the ball waits in a player's first games
 };
 Overlay CurrentOverlay();
+// The host switched its sound on or off: SOUND ON or SOUND OFF for a moment.
+void SoundSwitched(bool on, Micros now);
+// Microseconds until something the overlay shows runs out (the host draws
+// again then); -1 when nothing does.
+Micros UntilOverlayChange(Micros now);
 // The display pixel of the last stylus move the core sent; false before any.
 bool LastStylus(int* x, int* y);
 

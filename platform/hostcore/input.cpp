@@ -150,6 +150,12 @@ bool HostKey(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
         if (first) core::TheHost().DoCommand(Command::ToggleMute);
         return true;
     }
+    // Escape only ever leaves full screen: the game never sees it, and in a
+    // window it does nothing.
+    if (key == keys::escape) {
+        if (first) core::TheHost().DoCommand(Command::LeaveFullscreen);
+        return true;
+    }
     if (key == keys::p || key == keys::pause) {
         if (first) TogglePause(now);
         return true;
@@ -192,6 +198,7 @@ void ResetInput() {
 }  // namespace core
 
 void Key(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
+    if (down) core::NoteInput(core::InputKind::Desk);
     if (HostKey(key, down, repeat, modifiers, now)) return;
     if (Paused() && down) return;
     WPARAM code = DeviceKey(key);
@@ -210,6 +217,7 @@ void PointerMove(int x, int y, Micros) {
 
 void PointerDown(Button button, int x, int y, bool touch, Micros now) {
     if (!touch && button == Button::Middle) return;
+    core::NoteInput(touch ? core::InputKind::Touch : core::InputKind::Desk);
     // A click or a touch resumes a paused game; like every tap it would stay
     // in force (taps are never consumed), so it is not passed on.
     if (Paused()) {
@@ -264,6 +272,7 @@ void CloseRequested() {
 }
 
 void Pad(PadButton button, bool down, Micros now) {
+    if (down) core::NoteInput(core::InputKind::Pad);
     switch (button) {
         case PadButton::Start:
             if (down) TogglePause(now);
@@ -300,6 +309,7 @@ void PadStick(double x, double y) {
     };
     stickX = speed(x);
     stickY = speed(y);
+    if (stickX != 0 || stickY != 0) core::NoteInput(core::InputKind::Pad);
 }
 
 void PadsGone() {
@@ -312,6 +322,7 @@ void PadsGone() {
 bool Moving() { return direction != 0 || dpad[0] || dpad[1] || dpad[2] || dpad[3] || stickX != 0 || stickY != 0; }
 
 void Update(Micros now) {
+    core::ExpireNotices(now);
     if (Paused()) return;
     if (direction != 0) {
         double seconds = Seconds(steerLast, now);
@@ -343,6 +354,9 @@ void Update(Micros now) {
 Overlay CurrentOverlay() {
     Overlay o;
     o.paused = Paused();
+    o.pauseHint = core::PauseHintWords();
+    o.launchHint = core::LaunchHintWords();
+    o.notice = core::NoticeWords();
     o.cursor = cursorShown;
     o.cursorX = static_cast<int>(cursorX);
     o.cursorY = static_cast<int>(cursorY);

@@ -466,12 +466,64 @@ def scenario_window(a, x, tmp, env):
     check(rc == 0, "closing gave %d: %s" % (rc, err))
 
 
+def white_in_rows(shot, window, top, bottom):
+    """The pure white screen pixels over display rows top to bottom."""
+    wx, wy, ww, wh = window
+    s = min(ww // 240, wh // 320)
+    ox, oy = wx + (ww - 240 * s) // 2, wy + (wh - 320 * s) // 2
+    n = 0
+    for y in range(oy + top * s, oy + bottom * s):
+        row = shot[(y * SCREEN_W + ox) * 3:(y * SCREEN_W + ox + 240 * s) * 3]
+        n += sum(1 for i in range(0, len(row), 3) if row[i:i + 3] == b"\xff\xff\xff")
+    return n
+
+
+def scenario_notices(a, x, tmp, env):
+    """What the host writes over the picture, never into display memory or
+    the recording: M shows SOUND OFF for a moment; a new player's ball that
+    waits four seconds gets the launch hint until it is launched, and the
+    game counts towards the three that end the hints. Escape leaves full
+    screen and does nothing else."""
+    data = os.path.join(tmp, "new-player")
+    s = Session(a, x, tmp, dict(env, XDG_DATA_HOME=data), name="notices")
+    s.to_play()
+    window = s.game.geometry()
+    shot = x.screenshot()
+    notice0, hint0 = white_in_rows(shot, window, 34, 68), white_in_rows(shot, window, 204, 215)
+    s.key("m")
+    s.game.wait_for("SOUND OFF over the picture", lambda: white_in_rows(x.screenshot(), window, 34, 68) > notice0 + 200)
+    s.game.wait_for("SOUND OFF gone after a moment",
+                    lambda: white_in_rows(x.screenshot(), window, 34, 68) <= notice0, timeout=3)
+    check(white_in_rows(x.screenshot(), window, 204, 215) <= hint0, "the launch hint came before four seconds")
+    s.game.wait_for("the launch hint", lambda: white_in_rows(x.screenshot(), window, 204, 215) > hint0 + 100, timeout=8)
+    s.key("space")
+    s.wait_frame("the ball launched", lambda f: f["ballState"] == 1)
+    s.game.wait_for("the hint gone after the launch", lambda: white_in_rows(x.screenshot(), window, 204, 215) <= hint0)
+
+    x.tool("xdotool", "key", "F11")
+    s.game.wait_for("full screen", lambda: s.game.geometry()[2:] == (SCREEN_W, SCREEN_H))
+    x.tool("xdotool", "key", "Escape")
+    s.game.wait_for("Escape leaving full screen", lambda: s.game.geometry()[2:] == window[2:])
+    x.tool("xdotool", "key", "Escape")
+    time.sleep(0.3)
+    check(s.game.geometry()[2:] == window[2:], "Escape in a window changed it to %dx%d" % s.game.geometry()[2:])
+
+    # The live trace's display hashes equal the replay's: nothing of it was
+    # in display memory, and the recording holds only the game's input.
+    text = s.end_and_replay()
+    check("keydown 27" not in text and "keyup 27" not in text, "Escape reached the game:\n" + text)
+    with open(os.path.join(data, "brickplay", "launched-games")) as f:
+        count = f.read()
+    check(count == "1\n", "the launched games file holds %r, not 1" % count)
+
+
 SCENARIOS = {
     "speed": scenario_speed,
     "pause": scenario_pause,
     "keys": scenario_keys,
     "gamepad": scenario_gamepad,
     "window": scenario_window,
+    "notices": scenario_notices,
 }
 
 

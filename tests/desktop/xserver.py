@@ -337,6 +337,12 @@ def game_env(folder):
     env["XDG_RUNTIME_DIR"] = os.path.join(folder, "run")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     env["XDG_DATA_HOME"] = os.path.join(folder, "data")
+    # A player who has launched the ball in three games: no launch hint is
+    # drawn over the pictures the tests compare (the notices scenario of
+    # x_host.py starts afresh).
+    os.makedirs(os.path.join(env["XDG_DATA_HOME"], "brickplay"))
+    with open(os.path.join(env["XDG_DATA_HOME"], "brickplay", "launched-games"), "w") as f:
+        f.write("3\n")
     # Under the sanitizers: what SDL's libraries keep until exit is no leak of ours.
     supp = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
     env["LSAN_OPTIONS"] = (env.get("LSAN_OPTIONS", "") + ":suppressions=" + supp + ":print_suppressions=0").lstrip(":")
