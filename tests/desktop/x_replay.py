@@ -67,7 +67,7 @@ def recording(a, tmp):
 
 def player_file(env):
     folder = os.path.join(env["XDG_DATA_HOME"], "brickplay")
-    os.makedirs(folder)
+    os.makedirs(folder, exist_ok=True)  # it holds the launch-hint count already
     path = os.path.join(folder, "dazED.dat")
     with open(path, "wb") as f:
         f.write("53 9".encode("utf-16-le"))
@@ -79,7 +79,11 @@ def check_untouched(path):
     with open(path, "rb") as f:
         check(f.read() == "53 9".encode("utf-16-le"), "the player's progress file changed")
     check(os.stat(path).st_mtime == 1000000000, "the player's progress file was written")
-    check(os.listdir(os.path.dirname(path)) == ["dazED.dat"], "files beside the player's progress file")
+    # The harness's launch-hint count (xserver.game_env) is the only other file.
+    folder = os.path.dirname(path)
+    check(sorted(os.listdir(folder)) == ["dazED.dat", "launched-games"], "files beside the player's progress file")
+    with open(os.path.join(folder, "launched-games")) as f:
+        check(f.read() == "3\n", "the replay wrote the player's launch-hint count")
 
 
 def scenario_controls(a, x, tmp, env):
