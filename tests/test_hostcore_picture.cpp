@@ -2,6 +2,7 @@
 // under the pause notice, the gamepad's cursor clipped at the display's edge.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "hostcore/picture.h"
@@ -31,6 +32,46 @@ TEST(HostPicture, EveryColourWidensAndThePauseDimsAndLettersIt) {
     int left = (240 - (6 * 6 - 1) * 5) / 2;
     EXPECT_EQ(out[140 * 240 + left + 2], 0xFFFFFFu);
     EXPECT_NE(out[142 * 240 + left + 7], 0xFFFFFFu);
+}
+
+TEST(HostPicture, TheNoticeAndTheLaunchHintAreWordsOnABlackBand) {
+    std::vector<uint16_t> frame(240 * 320, 0xFFFF);
+    std::vector<uint32_t> out(frame.size());
+    hostcore::Overlay o;
+    o.notice = "SOUND OFF";
+    o.launchHint = "UP, SPACE OR RIGHT CLICK TO LAUNCH";
+    hostcore::ComposePicture(frame.data(), o, out.data());
+    const uint32_t band = 0, white = 0xFFFFFFu;
+    // The notice: 3-pixel letters from row 40 on a band from row 34 to 66.
+    EXPECT_EQ(out[33 * 240 + 1], white);
+    EXPECT_EQ(out[34 * 240 + 1], band);
+    EXPECT_EQ(out[66 * 240 + 1], band);
+    EXPECT_EQ(out[67 * 240 + 1], white);
+    int left = (240 - (9 * 6 - 1) * 3) / 2;
+    EXPECT_EQ(out[40 * 240 + left + 3], white);  // the S's top bar
+    // The hint: 1-pixel letters from row 206, every one of them drawn.
+    EXPECT_EQ(out[203 * 240 + 1], white);
+    EXPECT_EQ(out[204 * 240 + 1], band);
+    EXPECT_EQ(out[214 * 240 + 1], band);
+    int lit = 0;
+    for (int y = 206; y < 213; ++y)
+        for (int x = 0; x < 240; ++x) lit += out[static_cast<size_t>(y) * 240 + x] == white;
+    EXPECT_GT(lit, 34 * 8);  // more than a few pixels for each of its letters: none is missing from the font
+    // Every letter of every word in the table has a glyph.
+    for (const char* words : {"P OR CLICK TO PLAY", "TAP TO PLAY", "START OR A TO PLAY", "TAP THE LAUNCH BUTTON TO LAUNCH",
+                              "PRESS B TO LAUNCH", "SOUND ON", "PAUSED"}) {
+        hostcore::Overlay one;
+        one.notice = words;
+        std::vector<uint16_t> black(240 * 320, 0);
+        hostcore::ComposePicture(black.data(), one, out.data());
+        for (int i = 0; words[i]; ++i) {
+            if (words[i] == ' ') continue;
+            int x0 = (240 - (static_cast<int>(std::strlen(words)) * 6 - 1) * 3) / 2 + i * 18, n = 0;
+            for (int y = 40; y < 61; ++y)
+                for (int x = x0; x < x0 + 15; ++x) n += out[static_cast<size_t>(y) * 240 + x] == white;
+            EXPECT_GT(n, 0) << "no glyph for '" << words[i] << "' of " << words;
+        }
+    }
 }
 
 TEST(HostPicture, TheCursorIsClippedAtTheEdges) {

@@ -12,8 +12,8 @@
 namespace hostcore {
 
 // The overlay's shapes as rectangles in display pixels, white or black, in
-// the order they are drawn: the pause notice's letters, then the gamepad's
-// cursor. A host that draws at its output's size maps and fills each; the
+// the order they are drawn: the launch hint and a notice, each on a black
+// band, the pause notice's letters, then the gamepad's cursor. A host that draws at its output's size maps and fills each; the
 // dimming under the pause is the host's own.
 using OverlayFill = void (*)(void* context, int x, int y, int width, int height, bool white);
 void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context);

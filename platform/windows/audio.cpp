@@ -65,7 +65,10 @@ void StartSound() {
     hostcore::AddFrameListener(AfterFrame);
 }
 
-void ToggleMute() { muted = !muted; }
+bool ToggleMute() {
+    muted = !muted;
+    return !muted;
+}
 
 void StopSound() {
     win32::CloseAudio();

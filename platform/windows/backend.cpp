@@ -39,7 +39,8 @@ public:
     void DoCommand(hostcore::Command command) override {
         switch (command) {
             case hostcore::Command::ToggleFullscreen: win32::ToggleFullscreen(); break;
-            case hostcore::Command::ToggleMute: winhost::ToggleMute(); break;
+            case hostcore::Command::LeaveFullscreen: win32::LeaveFullscreen(); break;
+            case hostcore::Command::ToggleMute: hostcore::SoundSwitched(winhost::ToggleMute(), winhost::Now()); break;
         }
     }
 };
@@ -58,6 +59,7 @@ int CoreKey(int vk) {
         case hostcore::keys::p:
         case hostcore::keys::pause:
         case hostcore::keys::f11:
+        case hostcore::keys::escape:
             return vk;
         default:
             return -1;
@@ -174,6 +176,8 @@ void Idle() {
         hostcore::Micros wait = pads.connected || hostcore::Moving() ? padPoll : 100000;
         if (!cursorHidden) wait = std::min(wait, std::max<hostcore::Micros>(lastMotion + cursorIdle - now, 0));
         if (due > 0) wait = std::min(wait, due);
+        hostcore::Micros overlay = hostcore::UntilOverlayChange(now);  // a notice running out
+        if (overlay >= 0) wait = std::min(wait, overlay);
         // Whole milliseconds in the queue, the rest of one slept away there too.
         win32::WaitForMessages(static_cast<int>((wait + 999) / 1000));
         HideIdleCursor();

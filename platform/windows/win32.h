@@ -43,6 +43,7 @@ void PumpMessages();
 void WaitForMessages(int timeoutMs);
 // F11 and Alt+Enter: borderless full screen on the window's monitor, or back.
 void ToggleFullscreen();
+void LeaveFullscreen();  // a window stays as it is
 // The window to the front (a second copy asked for it).
 void Raise();
 void ShowCursor(bool shown);

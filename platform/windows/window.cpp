@@ -281,6 +281,10 @@ void WaitForMessages(int timeoutMs) {
     PumpMessages();
 }
 
+void LeaveFullscreen() {
+    if (fullscreen) ToggleFullscreen();
+}
+
 void ToggleFullscreen() {
     if (!window) return;
     if (!fullscreen) {

@@ -38,7 +38,7 @@ const uint16_t* Frame();  // 240 x 320 RGB565, row 0 first
 
 // ---- audio.cpp
 void StartSound();
-void ToggleMute();
+bool ToggleMute();  // true when the sound is on afterwards
 void StopSound();
 
 // ---- record.cpp: --record FILE through the core's recorder
