@@ -63,7 +63,7 @@ target_link_libraries(sound PUBLIC game)
 add_library(trace STATIC ${CMAKE_SOURCE_DIR}/trace/trace.cpp ${CMAKE_SOURCE_DIR}/trace/number.cpp
   ${CMAKE_SOURCE_DIR}/trace/frame_hash.cpp)
 target_include_directories(trace PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(trace PUBLIC game)
+target_link_libraries(trace PUBLIC game platform_common)
 
 # ---- the host core: the players' comforts every real-time host shares
 # (pause, steering, key map, gamepad cursor, pacing, recorder, frame listeners)

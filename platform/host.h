@@ -55,6 +55,20 @@ void OverrideResource(int id, const std::string& bytes);
 // The OEM information string that SystemParametersInfoW reports.
 void SetOemInfo(const std::u16string& text);
 
+// The display as the game last drew it, the same on every backend: a 16-bit
+// pixel read back through the pitches, portrait (x, y); whether Present has
+// copied a frame into display memory yet (since the start, or a new layout);
+// and the counts of Game API calls (GXEndDraw: one per frame copied).
+uint16_t DisplayPixel(int x, int y);
+bool DisplayWritten();
+struct GxCounts {
+    int openDisplay, closeDisplay, openInput, closeInput, beginDraw, endDraw, suspend, resume;
+};
+GxCounts GxCallCounts();
+// Frames copied into display memory since the process started (no Reset
+// goes back): what the display shows changes only when this does.
+uint64_t DisplayCopies();
+
 // ---- the headless backend
 
 // Back to the state of a fresh process: clock 0, empty queue, no windows,
@@ -63,21 +77,12 @@ void SetOemInfo(const std::u16string& text);
 void Reset();
 // Display memory layout: byte pitches and bits per pixel (default 2, 480, 16).
 void SetDisplayLayout(int xPitch, int yPitch, int bitsPerPixel);
-// A 16-bit display pixel read back through the pitches, portrait (x, y).
-uint16_t DisplayPixel(int x, int y);
-// True once Present has copied a frame into display memory.
-bool DisplayWritten();
 // The whole display memory block (pixel (0, 0) lies inside it, not
 // necessarily at its start) and its size in bytes.
 const unsigned char* DisplayMemory(size_t* bytes);
 // The virtual clock, for tests of the wrap-around.
 void SetTick(DWORD tick);
 DWORD Tick();
-// Counts of Game API calls since Reset.
-struct GxCounts {
-    int openDisplay, closeDisplay, openInput, closeInput, beginDraw, endDraw, suspend, resume;
-};
-GxCounts GxCallCounts();
 // Makes GXOpenDisplay fail (no display), for start-up failure tests.
 void SetDisplayAvailable(bool available);
 // The window most recently given to SetForegroundWindow (with its low bit), or null.

@@ -9,6 +9,7 @@
 
 #include "flow/variables.h"
 #include "frame_hash.h"
+#include "host.h"
 #include "number.h"
 
 namespace {
@@ -80,9 +81,39 @@ uint64_t HashPixels(uint16_t (*pixel)(int, int)) {
 
 }  // namespace
 
-uint64_t (*displayHashOf)(uint64_t frameHash) = nullptr;
+// The display hash costs as much as the frame hash, so it is made only when
+// the display changed: a frame that was not copied leaves the last hash in
+// force, and a copy onto the plain layout (pitches 2 and 480) in this very
+// frame puts the back buffer's own bytes in the same order. (With hashes on
+// some frames only, the last copy can be of a frame that was not hashed,
+// while this frame's back buffer never reached the display.)
+namespace {
 
-uint64_t DisplayPixelHash() { return HashPixels(TraceDisplayPixel); }
+struct DisplayHashCache {
+    bool valid = false;
+    uint64_t hash = 0;
+    uint64_t copy = 0;  // the copy it was made after
+} displayCache;
+
+// The display's copies when the last line was written, and that line's frame.
+struct LastLine {
+    bool written = false;
+    uint32_t frame = 0;
+    uint64_t copies = 0;
+} lastLine;
+
+uint64_t CachedDisplayHash(uint64_t frameHash, uint32_t frame) {
+    uint64_t copy = host::DisplayCopies();
+    if (displayCache.valid && copy == displayCache.copy) return displayCache.hash;
+    bool thisFrame = lastLine.written && lastLine.frame + 1 == frame && copy == lastLine.copies + 1;
+    bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && thisFrame;
+    displayCache = {true, plain ? frameHash : DisplayPixelHash(), copy};
+    return displayCache.hash;
+}
+
+}  // namespace
+
+uint64_t DisplayPixelHash() { return HashPixels(host::DisplayPixel); }
 
 uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
     for (size_t i = 0; i < size; ++i) {
@@ -141,8 +172,8 @@ void WriteFrameHash(Writer& w, Frame& f, const char* key) {
     w.Hash(key, f.frameHash);
 }
 void WriteDisplayHash(Writer& w, Frame& f, const char* key) {
-    if (!f.hashes || displayProps.cBPP != 16 || !TraceDisplayWritten()) return w.Null(key);
-    w.Hash(key, displayHashOf ? displayHashOf(f.frameHash) : DisplayPixelHash());
+    if (!f.hashes || displayProps.cBPP != 16 || !host::DisplayWritten()) return w.Null(key);
+    w.Hash(key, CachedDisplayHash(f.frameHash, f.frame));
 }
 
 struct Key {
@@ -243,5 +274,6 @@ std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
     Frame f{frame, tick, hashes};
     for (const Key& k : order) k.write(w, f, k.name);
     w.s += '}';
+    lastLine = {true, frame, host::DisplayCopies()};
     return w.s;
 }

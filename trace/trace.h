@@ -17,17 +17,10 @@ std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
 // of the index by name, and the frame, tick, bricks, score, fb and display.
 std::vector<std::string> TraceKeys();
 
-// What the trace reads of the display; the program that writes the trace
-// defines both. The 16-bit pixel at portrait (x, y) as the display holds it:
-uint16_t TraceDisplayPixel(int x, int y);
-// and whether a frame has reached the display yet ("display" is null before).
-bool TraceDisplayWritten();
-
-// The display hash, of the pixels TraceDisplayPixel reads; a host may set
-// displayHashOf to a cheaper way to the same value, given the frame's
-// back-buffer hash.
+// The trace reads the display as every backend shows it to hosts
+// (host::DisplayPixel, host::DisplayWritten): "display" is null until a
+// frame has reached it. The hash of its pixels, portrait row by row:
 uint64_t DisplayPixelHash();
-extern uint64_t (*displayHashOf)(uint64_t frameHash);
 
 // 64-bit FNV-1a.
 uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash = 0xcbf29ce484222325ULL);

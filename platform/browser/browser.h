@@ -23,10 +23,6 @@ Pacer& Clock();
 // ---- display.cpp: the frame and the canvas
 // Puts the last finished frame on the canvas, if it has not been shown yet.
 void ShowFrame();
-// The frame as the game last drew it (RGB565, rows of displayWidth), and
-// whether it has drawn one yet.
-const uint16_t* DrawnFrame();
-bool FrameEverDrawn();
 
 // ---- input.cpp: the page's input, released into the queue on time
 // Moves the input that arrived by the clock's current millisecond into the

@@ -1,4 +1,4 @@
-// The Game API in the page: a 240 x 320 RGB565 frame in memory; the last
+// The display in the page: a 240 x 320 RGB565 frame in memory; the last
 // finished frame goes to the 240 x 320 canvas once per animation frame, as
 // it is where the page has WebGL, as RGBA where it draws with the 2D canvas
 // (the page scales the canvas, pixelated, by a whole number).
@@ -19,10 +19,6 @@ namespace {
 // Aligned to the vectors that copy and convert them.
 alignas(16) uint16_t frame[browser::displayWidth * browser::displayHeight];
 alignas(16) uint32_t rgba[browser::displayWidth * browser::displayHeight];  // R, G, B, A in memory order
-bool displayOpen = false;
-bool suspended = false;
-bool drawing = false;
-bool everDrawn = false;
 bool unshown = false;  // a frame finished since the canvas was last updated
 
 // RGB565 to RGBA with the low bits copied from the high ones, so that 0x1F
@@ -74,61 +70,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* brickplay_rgba() {
     return reinterpret_cast<const uint8_t*>(rgba);
 }
 
+namespace backend {
 
-int GXOpenDisplay(HWND window, DWORD) {
-    if (!window) return 0;
-    displayOpen = true;
-    return 1;
-}
+DisplayFrame Frame() { return {reinterpret_cast<unsigned char*>(frame), 2, browser::displayWidth * 2, 16}; }
+bool OpenDisplay(HWND) { return true; }
+void CloseDisplay() { browser::ShowFrame(); }
+void FrameFinished() { unshown = true; }
 
-int GXCloseDisplay() {
-    common::FlushFrame();
-    browser::ShowFrame();
-    displayOpen = false;
-    return 1;
-}
-
-int GXOpenInput() { return 1; }
-int GXCloseInput() { return 1; }
-
-GXDisplayProperties GXGetDisplayProperties() {
-    GXDisplayProperties p{};
-    p.cxWidth = browser::displayWidth;
-    p.cyHeight = browser::displayHeight;
-    p.cbxPitch = 2;
-    p.cbyPitch = browser::displayWidth * 2;
-    p.cBPP = 16;
-    p.ffFormat = 0;
-    return p;
-}
-
-void* GXBeginDraw() {
-    common::NoteBeginDraw();
-    browser::Clock().FrameStarted();
-    // Suspended (the page lost the focus): nothing may be drawn.
-    if (!displayOpen || suspended) return nullptr;
-    drawing = true;
-    everDrawn = true;
-    return frame;
-}
-
-int GXEndDraw() {
-    if (drawing) unshown = true;
-    drawing = false;
-    return 1;
-}
-
-int GXSuspend() {
-    suspended = true;
-    return 1;
-}
-
-int GXResume() {
-    suspended = false;
-    return 1;
-}
-
-namespace browser {
-const uint16_t* DrawnFrame() { return frame; }
-bool FrameEverDrawn() { return everDrawn; }
-}  // namespace browser
+}  // namespace backend

@@ -20,6 +20,8 @@ uint32_t frames = 0;
 void OnDispatch(const MSG& message) { text += script->Message(message); }
 
 void OnFrame(DWORD tick) {
+    // The frame began at this tick; the clock has not moved on since.
+    browser::Clock().FrameStarted();
     browser::SoundAfterFrame();
     script->Frame();
     ++frames;
@@ -27,10 +29,6 @@ void OnFrame(DWORD tick) {
 }
 
 }  // namespace
-
-// What the trace reads of the display: the frame as the game last drew it.
-uint16_t TraceDisplayPixel(int x, int y) { return browser::DrawnFrame()[y * browser::displayWidth + x]; }
-bool TraceDisplayWritten() { return browser::FrameEverDrawn(); }
 
 namespace browser {
 

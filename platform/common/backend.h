@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "host.h"
 #include "platform.h"
 
 namespace backend {
@@ -25,6 +26,21 @@ void WindowDestroyed(HWND window);
 // The OEM information string this host reports until a host sets another.
 const char16_t* DefaultOemInfo();
 
+// ---- the display (platform/common/display.cpp makes the Game API calls of it)
+// The display memory: where pixel (0, 0) lies (null: nothing may be drawn
+// now) and its layout, byte pitches and bits per pixel.
+struct DisplayFrame {
+    unsigned char* origin;
+    int xPitch, yPitch, bitsPerPixel;
+};
+DisplayFrame Frame();
+// GXOpenDisplay: the backend readies what shows the frame; false when there
+// is no display to draw on.
+bool OpenDisplay(HWND window);
+void CloseDisplay();
+// GXEndDraw after a frame was drawn into the memory: show it.
+void FrameFinished();
+
 }  // namespace backend
 
 namespace common {
@@ -37,6 +53,19 @@ void ResetDevice();
 void NoteBeginDraw();
 // The display is being closed: a frame still pending is reported now.
 void FlushFrame();
+// The display closed, not suspended, no call counted (part of Reset).
+void ResetDisplay();
+// DisplayWritten is false again until the next frame is drawn (a new layout).
+void ForgetDisplayWritten();
+// What the Game API's display keeps (open, suspended, drawn, the call
+// counts), for a replay that goes back to a frame; restoring it counts as a
+// copy, since the display memory the backend restores with it is another.
+struct DisplayState {
+    bool open, suspended, drawing, written;
+    host::GxCounts counts;
+};
+DisplayState SaveDisplay();
+void RestoreDisplay(const DisplayState& state);
 // The window procedure of a window, for messages the backend makes itself.
 LRESULT SendToWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // One step of the file services' work, named for the step hook of host.h:

@@ -63,6 +63,7 @@ namespace common {
 
 void Reset() {
     ResetDevice();
+    ResetDisplay();
     classes.clear();
     windows.clear();
     queue.clear();

@@ -54,10 +54,6 @@ void OverlayChanged();  // the gamepad cursor moved: shown with the next frame
 void SetWindowIcon(SDL_Window* window);
 // A window position (SDL window coordinates) as a display pixel.
 void WindowToDisplay(int windowX, int windowY, int* x, int* y);
-// The frame as the game last drew it (240 x 320 RGB565, row 0 first), and
-// whether the game has drawn one yet.
-const uint16_t* DrawnFrame();
-bool FrameEverDrawn();
 
 // ---- clock.cpp: the host's clock (the game's follows it through the core) and the idle wait
 void StartClock();

@@ -1,5 +1,5 @@
-// The Game API on SDL: a 240 x 320 RGB565 frame in memory that GXEndDraw
-// puts on screen through a streaming texture, scaled by a whole number with
+// The display on SDL: a 240 x 320 RGB565 frame in memory that each finished
+// frame puts on screen through a streaming texture, scaled by a whole number with
 // nearest-neighbour sampling and letterboxed.
 #include <algorithm>
 #include <cstdint>
@@ -18,10 +18,6 @@ int textureScale = 0;
 uint16_t frame[desktop::displayWidth * desktop::displayHeight];
 uint16_t shown[desktop::displayWidth * desktop::displayHeight];  // what the window shows now
 uint32_t expand[65536];  // RGB565 to XRGB8888, the low bits copied from the high ones
-bool displayOpen = false;
-bool suspended = false;
-bool drawing = false;  // between a GXBeginDraw that gave the frame and GXEndDraw
-bool everDrawn = false;
 bool overlayChanged = false;  // the host's drawing over the picture changed
 
 desktop::Placement CurrentPlacement() {
@@ -173,66 +169,26 @@ void WindowToDisplay(int windowX, int windowY, int* x, int* y) {
 
 }  // namespace desktop
 
-int GXOpenDisplay(HWND window, DWORD) {
-    if (!window || desktop::Failed() || !desktop::Window()) return 0;
+namespace backend {
+
+// The frame in memory, row after row; nothing may be drawn without a renderer.
+DisplayFrame Frame() {
+    return {renderer ? reinterpret_cast<unsigned char*>(frame) : nullptr, 2, desktop::displayWidth * 2, 16};
+}
+
+bool OpenDisplay(HWND) {
+    if (desktop::Failed() || !desktop::Window()) return false;
     desktop::OpenRenderer();
-    if (desktop::Failed()) return 0;
-    displayOpen = true;
-    return 1;
+    return !desktop::Failed();
 }
 
-int GXCloseDisplay() {
-    common::FlushFrame();
-    displayOpen = false;
-    drawing = false;
-    desktop::CloseRenderer();
-    return 1;
-}
+void CloseDisplay() { desktop::CloseRenderer(); }
 
-int GXOpenInput() { return 1; }
-int GXCloseInput() { return 1; }
-
-GXDisplayProperties GXGetDisplayProperties() {
-    GXDisplayProperties p{};
-    p.cxWidth = desktop::displayWidth;
-    p.cyHeight = desktop::displayHeight;
-    p.cbxPitch = 2;
-    p.cbyPitch = desktop::displayWidth * 2;
-    p.cBPP = 16;
-    p.ffFormat = 0;
-    return p;
-}
-
-void* GXBeginDraw() {
-    common::NoteBeginDraw();
-    // Suspended (the window lost the focus): nothing may be drawn.
-    if (!displayOpen || suspended || !renderer) return nullptr;
-    drawing = true;
-    everDrawn = true;
-    return frame;
-}
-
-int GXEndDraw() {
-    if (!drawing) return 1;
-    drawing = false;
+void FrameFinished() {
     // A frame like the one on screen (a still screen such as the title) is
     // not sent again: the window keeps showing it, and the host rests.
-    if (std::memcmp(frame, shown, sizeof frame) == 0 && !overlayChanged) return 1;
+    if (std::memcmp(frame, shown, sizeof frame) == 0 && !overlayChanged) return;
     Show();
-    return 1;
 }
 
-int GXSuspend() {
-    suspended = true;
-    return 1;
-}
-
-int GXResume() {
-    suspended = false;
-    return 1;
-}
-
-namespace desktop {
-const uint16_t* DrawnFrame() { return frame; }
-bool FrameEverDrawn() { return everDrawn; }
-}  // namespace desktop
+}  // namespace backend

@@ -1,5 +1,5 @@
-// The headless backend: a virtual clock, display memory in RAM and no input
-// but what the host queues. Used by the tests and the simulator.
+// The headless backend: a virtual clock, display memory in RAM in any
+// layout and no input but what the host queues. Used by the tests and the simulator.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,11 +20,7 @@ DWORD ticks = 0;  // the virtual clock (not "clock", which the C library has)
 int xPitch = 2, yPitch = 480, bpp = 16;
 std::vector<unsigned char> memory;
 size_t originOffset = 0;  // byte offset of pixel (0, 0) in memory
-bool displayOpen = false;
 bool displayAvailable = true;
-bool suspended = false;
-bool written = false;
-host::GxCounts counts{};
 
 // Enough memory that every pixel the pitches address lies inside it.
 void LayOutMemory() {
@@ -66,11 +62,7 @@ void Reset() {
     yPitch = 480;
     bpp = 16;
     LayOutMemory();
-    displayOpen = false;
     displayAvailable = true;
-    suspended = false;
-    written = false;
-    counts = {};
     for (int i = 0; i < embeddedResourceCount; ++i) {
         HideResource(embeddedResources[i].id, false);
         OverrideResource(embeddedResources[i].id, std::string());
@@ -82,24 +74,15 @@ void SetDisplayLayout(int x, int y, int bits) {
     yPitch = y;
     bpp = bits;
     LayOutMemory();
-    written = false;
+    common::ForgetDisplayWritten();
 }
 
-uint16_t DisplayPixel(int x, int y) {
-    long off = static_cast<long>(originOffset) + static_cast<long>(x) * xPitch + static_cast<long>(y) * yPitch;
-    uint16_t v;
-    std::memcpy(&v, &memory[static_cast<size_t>(off)], 2);
-    return v;
-}
-
-bool DisplayWritten() { return written; }
 const unsigned char* DisplayMemory(size_t* bytes) {
     if (bytes) *bytes = memory.size();
     return memory.data();
 }
 void SetTick(DWORD tick) { ticks = tick; }
 DWORD Tick() { return ticks; }
-GxCounts GxCallCounts() { return counts; }
 void SetDisplayAvailable(bool available) { displayAvailable = available; }
 HWND LastForegroundRequest() { return common::LastForeground(); }
 
@@ -110,14 +93,14 @@ struct PlatformState {
     int xPitch, yPitch, bpp;
     std::vector<unsigned char> memory;
     size_t originOffset;
-    bool displayOpen, displayAvailable, suspended, written;
-    GxCounts counts;
+    bool displayAvailable;
+    common::DisplayState display;
 };
 
 std::shared_ptr<const PlatformState> SavePlatformState() {
     return std::make_shared<const PlatformState>(PlatformState{common::SaveMessages(), ce::RandState(), ticks, xPitch,
-                                                               yPitch, bpp, memory, originOffset, displayOpen,
-                                                               displayAvailable, suspended, written, counts});
+                                                               yPitch, bpp, memory, originOffset, displayAvailable,
+                                                               common::SaveDisplay()});
 }
 
 void RestorePlatformState(const PlatformState& s) {
@@ -129,74 +112,20 @@ void RestorePlatformState(const PlatformState& s) {
     bpp = s.bpp;
     memory = s.memory;
     originOffset = s.originOffset;
-    displayOpen = s.displayOpen;
     displayAvailable = s.displayAvailable;
-    suspended = s.suspended;
-    written = s.written;
-    counts = s.counts;
+    common::RestoreDisplay(s.display);
 }
 
 }  // namespace host
 
-int GXOpenDisplay(HWND window, DWORD) {
-    ++counts.openDisplay;
-    if (!displayAvailable || !window) return 0;
-    displayOpen = true;
-    return 1;
-}
+namespace backend {
 
-int GXCloseDisplay() {
-    common::FlushFrame();
-    ++counts.closeDisplay;
-    displayOpen = false;
-    return 1;
-}
+DisplayFrame Frame() { return {memory.data() + originOffset, xPitch, yPitch, bpp}; }
+bool OpenDisplay(HWND) { return displayAvailable; }
+void CloseDisplay() {}
+void FrameFinished() {}
 
-int GXOpenInput() {
-    ++counts.openInput;
-    return 1;
-}
-
-int GXCloseInput() {
-    ++counts.closeInput;
-    return 1;
-}
-
-GXDisplayProperties GXGetDisplayProperties() {
-    GXDisplayProperties p{};
-    p.cxWidth = 240;
-    p.cyHeight = 320;
-    p.cbxPitch = xPitch;
-    p.cbyPitch = yPitch;
-    p.cBPP = bpp;
-    p.ffFormat = 0;
-    return p;
-}
-
-void* GXBeginDraw() {
-    ++counts.beginDraw;
-    common::NoteBeginDraw();
-    if (!displayOpen || suspended) return nullptr;
-    written = true;
-    return memory.data() + originOffset;
-}
-
-int GXEndDraw() {
-    ++counts.endDraw;
-    return 1;
-}
-
-int GXSuspend() {
-    ++counts.suspend;
-    suspended = true;
-    return 1;
-}
-
-int GXResume() {
-    ++counts.resume;
-    suspended = false;
-    return 1;
-}
+}  // namespace backend
 
 namespace {
 // The display memory exists from process start, before any host::Reset.

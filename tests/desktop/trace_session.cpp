@@ -1,13 +1,12 @@
 // Linked into brickplay_traced only: the desktop game that also writes the
 // simulator's trace of the live session to $BRICKPLAY_TRACE, so that the
 // X-server tests can compare a recording's replay with it line by line. It
-// follows the frames through the desktop backend's frame listener and shows
-// the trace the frame as the window last got it.
+// follows the frames as a listener of the host core; the trace reads the
+// display as the window last got it.
 #include <cstdio>
 #include <cstdlib>
 
 #include "desktop.h"
-#include "layout.h"
 #include "trace/trace.h"
 
 namespace {
@@ -39,7 +38,3 @@ struct TraceFile {
 } traceFile;
 
 }  // namespace
-
-// What the trace reads of the display.
-uint16_t TraceDisplayPixel(int x, int y) { return desktop::DrawnFrame()[y * desktop::displayWidth + x]; }
-bool TraceDisplayWritten() { return desktop::FrameEverDrawn(); }

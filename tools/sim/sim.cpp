@@ -41,27 +41,6 @@ void QueueUntilFrames() {
     }
 }
 
-// The display hash costs as much as the frame hash, so it is made only when
-// the display changed: a frame that was not copied leaves the last hash in
-// force, and a copy onto the plain layout (pitches 2 and 480) in this very
-// frame puts the back buffer's own bytes in the same order. (With --fb-every
-// the last copy can be of a frame that was not hashed, while this frame's
-// back buffer never reached the display.)
-struct DisplayHashCache {
-    bool valid = false;
-    uint64_t hash = 0;
-    int copies = 0;  // GXEndDraw calls seen: one per frame that was copied
-} displayCache;
-int copiesBeforeFrame = 0;  // GXEndDraw calls when the frame being traced began
-
-uint64_t CachedDisplayHash(uint64_t frameHash) {
-    int copies = host::GxCallCounts().endDraw;
-    if (displayCache.valid && copies == displayCache.copies) return displayCache.hash;
-    bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && copies == copiesBeforeFrame + 1;
-    displayCache = {true, plain ? frameHash : DisplayPixelHash(), copies};
-    return displayCache.hash;
-}
-
 void OnPoll() {
     if (run.started) return;
     run.started = true;
@@ -74,7 +53,6 @@ void OnFrame(DWORD tick) {
         bool hashes = run.options->hashes && run.frame % run.options->hashEvery == 0;
         *run.trace << TraceLine(run.frame, tick, hashes) << '\n';
     }
-    copiesBeforeFrame = host::GxCallCounts().endDraw;
     if (run.events) {
         sound::EventSet heard = run.listener.AfterFrame().events;
         for (int e = 0; e < sound::eventCount; ++e)
@@ -101,10 +79,6 @@ void PostScriptMessage(const ScriptCommand& c) {
     host::PostMessage(c.message, wParam, c.lParam);
 }
 
-// The trace reads the headless display through its pitches.
-uint16_t TraceDisplayPixel(int x, int y) { return host::DisplayPixel(x, y); }
-bool TraceDisplayWritten() { return host::DisplayWritten(); }
-
 int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& script, std::ostream* trace,
                   std::ostream* events, SimResult* result) {
     host::Reset();
@@ -113,9 +87,6 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     host::SetOemInfo(options.oem);
     host::SetDisplayLayout(options.xPitch, options.yPitch, options.bitsPerPixel);
     run = Run{};
-    displayCache = DisplayHashCache{};
-    copiesBeforeFrame = 0;
-    displayHashOf = CachedDisplayHash;
     run.options = &options;
     run.script = &script;
     run.trace = trace;
@@ -126,7 +97,6 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     int code = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
     host::SetPollHook(nullptr);
     host::SetFrameHook(nullptr);
-    displayHashOf = nullptr;
     if (trace) trace->flush();
     if (events) events->flush();
     if (result) *result = {run.frame, run.shotsFailed};
