@@ -440,3 +440,27 @@ TEST(HostCore, SessionThroughTheCoreReplaysFrameForFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every host shows RGB565 through the same expansion, which a picture read
+// back (the browser tests' canvas) turns into the same value again.
+TEST(HostScreen, Rgb565ExpandsToFullRangeAndReadsBack) {
+    struct {
+        uint16_t p;
+        uint32_t r, g, b;
+    } cases[] = {{0x0000, 0, 0, 0},       {0xFFFF, 255, 255, 255}, {0xF800, 255, 0, 0},
+                 {0x07E0, 0, 255, 0},     {0x001F, 0, 0, 255},     {0x0821, 8, 4, 8}};
+    for (const auto& c : cases) {
+        screen::Rgb rgb = screen::Expand(c.p);
+        EXPECT_EQ(rgb.r, c.r) << c.p;
+        EXPECT_EQ(rgb.g, c.g) << c.p;
+        EXPECT_EQ(rgb.b, c.b) << c.p;
+    }
+    for (uint32_t p = 0; p < 65536; ++p) {
+        screen::Rgb rgb = screen::Expand(static_cast<uint16_t>(p));
+        ASSERT_EQ((rgb.r >> 3) << 11 | (rgb.g >> 2) << 5 | rgb.b >> 3, p);
+    }
+}
+
+}  // namespace

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "hostcore/screen.h"
 #include "pacer.h"
 #include "platform.h"
 
 namespace browser {
 
-constexpr int displayWidth = 240;
-constexpr int displayHeight = 320;
-// The device's client area starts 20 pixels below the top of the display.
-constexpr int clientTop = 20;
+constexpr int displayWidth = screen::width;
+constexpr int displayHeight = screen::height;
 // The device's folder, in the page's in-memory file system.
 inline const char* const rootFolder = "/device";
 

@@ -21,15 +21,12 @@ alignas(16) uint16_t frame[browser::displayWidth * browser::displayHeight];
 alignas(16) uint32_t rgba[browser::displayWidth * browser::displayHeight];  // R, G, B, A in memory order
 bool unshown = false;  // a frame finished since the canvas was last updated
 
-// RGB565 to RGBA with the low bits copied from the high ones, so that 0x1F
-// becomes 0xFF and the canvas can be read back to the same RGB565 value.
+// RGB565 to RGBA as screen::Expand makes it, so the canvas can be read
+// back to the same RGB565 value.
 #ifndef __wasm_simd128__
 uint32_t Expand(uint16_t p) {
-    uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-    r = (r << 3) | (r >> 2);
-    g = (g << 2) | (g >> 4);
-    b = (b << 3) | (b >> 2);
-    return r | (g << 8) | (b << 16) | 0xFF000000u;
+    screen::Rgb c = screen::Expand(p);
+    return c.r | (c.g << 8) | (c.b << 16) | 0xFF000000u;
 }
 #endif
 

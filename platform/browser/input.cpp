@@ -21,14 +21,6 @@ std::deque<Pending> pending;
 
 namespace browser {
 
-// A display pixel as the client coordinates a mouse message carries: y is
-// 20 less, and each coordinate is packed as 16 bits, so a point above the
-// client area gives the unsigned 16-bit value of a negative y.
-LPARAM ClientPosition(int x, int y) {
-    uint32_t packed = (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y - clientTop) & 0xFFFF) << 16);
-    return static_cast<LPARAM>(packed);
-}
-
 void ReleaseInput() {
     // While paused the clock stands, and what the page still sends (the
     // focus) reaches the game at once; no frame runs meanwhile.
@@ -52,7 +44,7 @@ void brickplay_input(UINT message, WPARAM wParam, uint32_t time) {
 
 // A pointer message at display pixel (x, y), already clamped to the display.
 void brickplay_pointer(UINT message, int x, int y, uint32_t time) {
-    pending.push_back({time, message, 0, browser::ClientPosition(x, y)});
+    pending.push_back({time, message, 0, screen::ClientPosition(x, y)});
 }
 
 // Where the game last saw the stylus, after the paddle's clamps: the page's

@@ -119,8 +119,8 @@ void OpenRenderer() {
         return;
     }
     for (uint32_t c = 0; c < 65536; ++c) {
-        uint32_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
-        expand[c] = ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+        screen::Rgb rgb = screen::Expand(static_cast<uint16_t>(c));
+        expand[c] = rgb.r << 16 | rgb.g << 8 | rgb.b;
     }
     std::memset(frame, 0, sizeof frame);
     if (!Upload(1)) {

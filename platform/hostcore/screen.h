@@ -25,4 +25,15 @@ constexpr LPARAM ClientPosition(int x, int y) {
     return static_cast<LPARAM>(packed);
 }
 
+// An RGB565 pixel as 8-bit channels, the low bits copied from the high ones,
+// so that 0x1F becomes 0xFF and a picture read back gives the same RGB565
+// value.
+struct Rgb {
+    uint32_t r, g, b;
+};
+constexpr Rgb Expand(uint16_t p) {
+    uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
+}
+
 }  // namespace screen
