@@ -73,7 +73,7 @@ TEST(BrowserPacer, NoFrameRunsAheadOfThePageClock) {
         loop.AnimationFrame(t);
         // Right after a frame the clock may stand for up to 8 ms.
         EXPECT_LE(loop.pacer.Now(), t);
-        EXPECT_GE(loop.pacer.Now() + browser::Pacer::minFrameGap, t);
+        EXPECT_GE(loop.pacer.Now() + browser::Pacer::defaultFrameGap, t);
         EXPECT_LE(loop.starts.back(), t);
     }
     EXPECT_EQ(loop.starts, (std::vector<uint32_t>{1, 12, 23, 34, 45}));

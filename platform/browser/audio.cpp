@@ -3,6 +3,8 @@
 // bank's sounds to start; the page plays them with Web Audio (site/app.js),
 // from the bank's PCM, which it takes once, when the first tap or key lets
 // a page make sound.
+#include <emscripten/emscripten.h>
+
 #include <memory>
 
 #include "browser.h"
@@ -41,18 +43,18 @@ void SoundAfterFrame() {
 
 extern "C" {
 
-int brickplay_sound_count() { return sound::soundCount; }
-int brickplay_sound_rate() { return rate; }
-int brickplay_sound_length(int index) {
+EMSCRIPTEN_KEEPALIVE int brickplay_sound_count() { return sound::soundCount; }
+EMSCRIPTEN_KEEPALIVE int brickplay_sound_rate() { return rate; }
+EMSCRIPTEN_KEEPALIVE int brickplay_sound_length(int index) {
     if (index < 0 || index >= sound::soundCount) return 0;
     return static_cast<int>(TheBank().Sound(index).size());
 }
-const float* brickplay_sound_pcm(int index) {
+EMSCRIPTEN_KEEPALIVE const float* brickplay_sound_pcm(int index) {
     if (index < 0 || index >= sound::soundCount) return nullptr;
     return TheBank().Sound(index).data();
 }
 // The event a sound belongs to, as the simulator's --events names it.
-const char* brickplay_sound_name(int index) {
+EMSCRIPTEN_KEEPALIVE const char* brickplay_sound_name(int index) {
     if (index < 0 || index >= sound::soundCount) return "";
     return sound::Name(index >= sound::eventCount ? sound::Event::Brick : static_cast<sound::Event>(index));
 }

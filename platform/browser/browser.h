@@ -23,9 +23,13 @@ Pacer& Clock();
 // Puts the last finished frame on the canvas, if it has not been shown yet.
 void ShowFrame();
 
-// ---- input.cpp: the page's input, released into the queue on time
-// Moves the input that arrived by the clock's current millisecond into the
-// message queue, in order.
+// ---- input.cpp: the page's events through the host core, released into the queue on time
+void StartInput();  // before the recorder and the first frame
+void StopInput();
+// The held keys and buttons move the stylus up to page time pageMs.
+void UpdateInput(uint32_t pageMs);
+// Moves the messages of the input that arrived by the clock's current
+// millisecond into the message queue, in order.
 void ReleaseInput();
 
 // ---- storage.cpp: the progress file kept in the page's localStorage
@@ -34,7 +38,7 @@ void LoadStoredProgress();
 // Stores the progress file when it has changed since it was last stored.
 void StoreProgress();
 
-// ---- record.cpp: the session as a brickplay-sim script, and the test trace
+// ---- record.cpp: what follows each frame, and the session as a brickplay-sim script
 void StartRecording();
 
 // ---- audio.cpp: the sound effects, heard in the game's variables
@@ -63,4 +67,8 @@ void brickplay_trace_line(const char* line);
 void brickplay_ended(int code);
 // The page starts these sounds of the bank (sound/bank.h numbers them).
 void brickplay_sounds(const int* sounds, int count);
+// The game was paused (1) or resumed (0): the page dims the picture or not.
+void brickplay_paused(int paused);
+// The host core asks the page for one of its commands ("mute", "fullscreen").
+void brickplay_command(const char* name);
 }

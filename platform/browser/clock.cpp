@@ -25,7 +25,9 @@ void Idle() {
     if (pacer.Advance()) return;
     browser::ShowFrame();
     browser::StoreProgress();
-    pacer.AnimationFrame(brickplay_wait_frame());
+    uint32_t pageMs = brickplay_wait_frame();
+    browser::UpdateInput(pageMs);
+    pacer.AnimationFrame(pageMs);
     pacer.Advance();
 }
 
@@ -37,9 +39,3 @@ void WindowDestroyed(HWND) {}
 const char16_t* DefaultOemInfo() { return u"Generic host"; }
 
 }  // namespace backend
-
-extern "C" {
-// The page pauses the game (and resumes it) through the clock: while it
-// stands no frame is due, and the time paused is not made up.
-void brickplay_set_paused(int paused) { pacer.SetPaused(paused != 0); }
-}

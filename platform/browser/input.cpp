@@ -1,11 +1,17 @@
-// The page's input: the page script hands over each event with the page time
-// it came at; the loop receives it once its clock has reached that time, so
-// input and frames interleave as they would have on the device.
+// The page's events, each with the page time it came at, handed to the host
+// core, which makes the device's messages of them (or keeps them: the pause,
+// the page's own commands). The loop receives each message once its clock
+// has reached that time, so input and frames interleave as they would have
+// on the device.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
 #include <deque>
+#include <string>
 
 #include "browser.h"
-#include "flow/variables.h"
 #include "host.h"
+#include "hostcore/hostcore.h"
 
 namespace {
 
@@ -16,10 +22,51 @@ struct Pending {
     LPARAM lParam;
 };
 std::deque<Pending> pending;
+uint32_t eventTime = 0;  // the page time of the event the core is handling
+
+hostcore::Micros Micros(double ms) { return static_cast<hostcore::Micros>(std::llround(ms * 1000.0)); }
+
+// Sets the time of the messages the core posts for an event at page time ms.
+hostcore::Micros At(double ms) {
+    eventTime = static_cast<uint32_t>(static_cast<int64_t>(std::floor(ms)));
+    return Micros(ms);
+}
+
+class PageHost : public hostcore::Host {
+public:
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) override {
+        pending.push_back({eventTime, message, wParam, lParam});
+    }
+    // While paused the clock stands: no frame is due, and the time paused is not made up.
+    void PauseChanged(bool paused) override {
+        browser::Clock().SetPaused(paused);
+        brickplay_paused(paused ? 1 : 0);
+    }
+    void DoCommand(hostcore::Command command) override {
+        switch (command) {
+            case hostcore::Command::ToggleMute: brickplay_command("mute"); break;
+            case hostcore::Command::ToggleFullscreen: brickplay_command("fullscreen"); break;
+            case hostcore::Command::LeaveFullscreen: brickplay_command("leave-fullscreen"); break;
+        }
+    }
+};
+PageHost pageHost;
 
 }  // namespace
 
 namespace browser {
+
+void StartInput() {
+    hostcore::Settings settings;
+    // As the desktop's --no-autopause: ?noautopause keeps playing without the focus.
+    settings.autopause = brickplay_page_flag("noautopause") == 0;
+    Clock().SetFrameGap(settings.deviceFrameMs);
+    hostcore::Start(&pageHost, settings, 0);
+}
+
+void StopInput() { hostcore::Stop(); }
+
+void UpdateInput(uint32_t pageMs) { hostcore::Update(At(pageMs)); }
 
 void ReleaseInput() {
     // While paused the clock stands, and what the page still sends (the
@@ -37,18 +84,50 @@ void ReleaseInput() {
 
 extern "C" {
 
-// A key, focus or activation message from the page.
-void brickplay_input(UINT message, WPARAM wParam, uint32_t time) {
-    pending.push_back({time, message, wParam, 0});
+// A key as KeyboardEvent gives it: keyCode, and flags 1 down, 2 auto-repeat,
+// then the modifiers from 4 (hostcore::mods shifted by 2). 1 when the key
+// was the game's or the page's own, so the page keeps the browser from using it.
+EMSCRIPTEN_KEEPALIVE int brickplay_key(int keyCode, int flags, double ms) {
+    return hostcore::Key(keyCode, flags & 1, (flags & 2) != 0, static_cast<unsigned>(flags) >> 2, At(ms)) ? 1 : 0;
 }
 
-// A pointer message at display pixel (x, y), already clamped to the display.
-void brickplay_pointer(UINT message, int x, int y, uint32_t time) {
-    pending.push_back({time, message, 0, screen::ClientPosition(x, y)});
+// A pointer event at display pixel (x, y), already clamped to the display:
+// phase 0 a move, 1 a press, 2 a release; button as PointerEvent.button
+// (0 left, 1 middle, 2 right); touch for a finger or a pen.
+EMSCRIPTEN_KEEPALIVE void brickplay_pointer(int phase, int button, int x, int y, int touch, double ms) {
+    hostcore::Button b = button == 2 ? hostcore::Button::Right : button == 1 ? hostcore::Button::Middle : hostcore::Button::Left;
+    hostcore::Micros t = At(ms);
+    if (phase == 0) hostcore::PointerMove(x, y, t);
+    if (phase == 1) hostcore::PointerDown(b, x, y, touch != 0, t);
+    if (phase == 2) hostcore::PointerUp(b, t);
 }
 
-// Where the game last saw the stylus, after the paddle's clamps: the page's
-// keyboard steering starts from there.
-int brickplay_stylus_x() { return stylusMoveX; }
+// The page's focus and visibility, taken together: the window's focus.
+EMSCRIPTEN_KEEPALIVE void brickplay_focus(int focused, double ms) { hostcore::Focus(focused != 0, At(ms)); }
+
+// The page's own buttons: 0 the launch button (down or up), 1 pause.
+EMSCRIPTEN_KEEPALIVE void brickplay_button(int which, int down, double ms) {
+    hostcore::Micros t = At(ms);
+    if (which == 0) hostcore::LaunchButton(down != 0, t);
+    if (which == 1 && down) hostcore::TogglePause(t);
+}
+
+}
+
+extern "C" {
+
+// The numbers the page needs, from their one source, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* brickplay_constants() {
+    static std::string json;
+    if (json.empty()) {
+        using namespace hostcore::mods;
+        auto entry = [](const char* name, long value) { return "\"" + std::string(name) + "\":" + std::to_string(value); };
+        json = "{" + entry("width", screen::width) + "," + entry("height", screen::height) + "," + entry("down", 1) + "," +
+               entry("repeat", 2) + "," + entry("shift", shift << 2) + "," + entry("ctrl", ctrl << 2) + "," +
+               entry("alt", alt << 2) + "," + entry("meta", meta << 2) + "," + entry("move", 0) + "," + entry("press", 1) +
+               "," + entry("release", 2) + "," + entry("launch", 0) + "," + entry("pause", 1) + "}";
+    }
+    return json.c_str();
+}
 
 }

@@ -39,4 +39,10 @@ mergeInto(LibraryManager.library, {
   brickplay_sounds: function(sounds, count) {
     Module['page']['sounds'](HEAP32.slice(sounds >> 2, (sounds >> 2) + count));
   },
+  brickplay_paused: function(paused) {
+    Module['page']['paused'](paused !== 0);
+  },
+  brickplay_command: function(name) {
+    Module['page']['command'](UTF8ToString(name));
+  },
 });

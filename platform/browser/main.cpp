@@ -1,14 +1,16 @@
 // The browser game's entry: the progress file from the page's storage, the
-// recorder, then the game's own WinMain, which runs for the page's lifetime.
+// host core and its recorder, then the game's own WinMain, which runs for the page's lifetime.
 #include "browser.h"
 #include "host.h"
 
 int main() {
     browser::LoadStoredProgress();
+    browser::StartInput();
     browser::StartRecording();
     browser::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
+    browser::StopInput();
     browser::StoreProgress();
     brickplay_ended(result);
     return result;

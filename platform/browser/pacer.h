@@ -19,16 +19,19 @@ namespace browser {
 
 class Pacer {
 public:
-    // Frames start at least this far apart, whatever the game asks for: the
-    // device's speed, as on every real-time host (Hard at 125 frames a second
-    // rather than one a millisecond).
-    static constexpr uint32_t minFrameGap = pacing::deviceFrameMs;
+    // Frames start at least this far apart by default, whatever the game asks
+    // for: the device's speed, as on every real-time host (Hard at 125 frames
+    // a second rather than one a millisecond).
+    static constexpr uint32_t defaultFrameGap = pacing::deviceFrameMs;
     // A longer gap between two animation frames (a hidden tab, a stalled
     // page) is not made up: the clock jumps, and at most one frame follows.
     static constexpr uint32_t maxCatchUp = 100;
 
     // The page clock starts at 0; a test may start it elsewhere (near the wrap).
     explicit Pacer(uint32_t start = 0) : tick_(start), target_(start) {}
+
+    // The host's device-speed setting (0: the game's rule alone).
+    void SetFrameGap(uint32_t gap) { minFrameGap_ = gap; }
 
     // The clock the game reads (GetTickCount).
     uint32_t Now() const { return tick_; }
@@ -39,7 +42,7 @@ public:
     bool Advance() {
         if (paused_) return false;
         uint32_t next = tick_ + 1;
-        if (started_ && next - lastStart_ < minFrameGap) next = lastStart_ + minFrameGap;
+        if (started_ && next - lastStart_ < minFrameGap_) next = lastStart_ + minFrameGap_;
         if (static_cast<int32_t>(target_ - next) < 0) return false;
         tick_ = next;
         return true;
@@ -74,10 +77,11 @@ private:
     void Skip() {
         uint32_t to = target_ - 1;
         if (static_cast<int32_t>(to - tick_) <= 0) return;
-        if (started_ && to - lastStart_ < minFrameGap) return;
+        if (started_ && to - lastStart_ < minFrameGap_) return;
         tick_ = to;
     }
 
+    uint32_t minFrameGap_ = defaultFrameGap;
     uint32_t tick_;
     uint32_t target_;
     uint32_t lastStart_ = 0;

@@ -78,7 +78,7 @@ void FinishRecording() {
 std::string RecordingTail() {
     if (!script) return std::string();
     SessionScript rest = *script;  // the frames since the last message, left in place
-    return rest.Finish();
+    return rest.Finish() + SessionScript::End();
 }
 
 }  // namespace hostcore

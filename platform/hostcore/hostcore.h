@@ -88,7 +88,9 @@ constexpr int escape = 0x1B, m = 0x4D, p = 0x50, f11 = 0x7A;
 namespace mods {
 constexpr unsigned shift = 1, ctrl = 2, alt = 4, meta = 8;
 }  // namespace mods
-void Key(int key, bool down, bool repeat, unsigned modifiers, Micros now);
+// True when the key is the game's or the host's own (a page then keeps the
+// browser from acting on it); false for keys neither uses and shortcuts.
+bool Key(int key, bool down, bool repeat, unsigned modifiers, Micros now);
 
 // The left button taps; the right one is the device's button A, held as long
 // as it is. A touch (finger or pen) moves the stylus there before it taps: a
@@ -165,7 +167,8 @@ using RecordSink = void (*)(const std::string& text);
 void StartRecording(RecordSink sink);
 // The frames since the last message are written; the sink is let go.
 void FinishRecording();
-// The frames since the last message, as they would be written now.
+// What finishing the recording would write now: the frames since the last
+// message and the end mark (nothing when not recording).
 std::string RecordingTail();
 // The recorder into a file through the output service (record_file.cpp),
 // each piece handed to the system at once, so a crash keeps every line

@@ -131,36 +131,38 @@ WPARAM DeviceKey(int key) {
     }
 }
 
-// Keys the host keeps for itself; true when the key was one of them.
-bool HostKey(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
+// What became of a key the host keeps for itself.
+enum class HostUse { NotHost, Used, Passed };
+
+HostUse HostKey(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
     bool first = down && !repeat;
     if (key == keys::f11 || (key == keys::enter && down && (modifiers & mods::alt))) {
         if (first) core::TheHost().DoCommand(Command::ToggleFullscreen);
         if (key == keys::enter) returnSwallowed = down;
-        return true;
+        return HostUse::Used;
     }
     if (key == keys::enter && returnSwallowed) {
         if (!down) returnSwallowed = false;
-        return true;
+        return HostUse::Used;
     }
     // With Ctrl, Alt or a system key held a key is the host's (a browser's
     // or desktop's shortcut), never the game's; its release still counts.
-    if (down && (modifiers & (mods::ctrl | mods::alt | mods::meta))) return true;
+    if (down && (modifiers & (mods::ctrl | mods::alt | mods::meta))) return HostUse::Passed;
     if (key == keys::m) {
         if (first) core::TheHost().DoCommand(Command::ToggleMute);
-        return true;
+        return HostUse::Used;
     }
     // Escape only ever leaves full screen: the game never sees it, and in a
     // window it does nothing.
     if (key == keys::escape) {
         if (first) core::TheHost().DoCommand(Command::LeaveFullscreen);
-        return true;
+        return HostUse::Used;
     }
     if (key == keys::p || key == keys::pause) {
         if (first) TogglePause(now);
-        return true;
+        return HostUse::Used;
     }
-    return false;
+    return HostUse::NotHost;
 }
 
 }  // namespace
@@ -197,16 +199,18 @@ void ResetInput() {
 
 }  // namespace core
 
-void Key(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
+bool Key(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
     if (down) core::NoteInput(core::InputKind::Desk);
-    if (HostKey(key, down, repeat, modifiers, now)) return;
-    if (Paused() && down) return;
+    HostUse use = HostKey(key, down, repeat, modifiers, now);
+    if (use != HostUse::NotHost) return use == HostUse::Used;
     WPARAM code = DeviceKey(key);
-    if (!code || key < 0 || key >= 256) return;
+    if (!code) return false;
+    if (Paused() && down) return true;
     if (key == keys::left || key == keys::right) {
         if (!repeat) SteerKey(key == keys::left ? -1 : 1, down, now);
     }
     Hold(key, code, down, repeat);
+    return true;
 }
 
 void PointerMove(int x, int y, Micros) {

@@ -1,4 +1,9 @@
-// The page's own controls: what they say and which keys they take.
+// The page's own controls around the picture: what they say and which keys
+// they take, the launch button, the pause notice, full screen, the session's
+// download and the notice line.
+import {layout} from './canvas.js';
+import {linkFor, offerLink} from './share.js';
+import {game, state} from './state.js';
 
 // The sound switch says its state: on or off.
 export function showSound(button, muted) {
@@ -16,3 +21,72 @@ export function leavesKeyToControl(event) {
   return event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter' || event.key === ' ' ||
          event.key === 'Enter';
 }
+
+const controls = document.getElementById('controls');
+const launch = document.getElementById('launch');
+const fullscreen = document.getElementById('fullscreen');
+const record = document.getElementById('record');
+const pauseButton = document.getElementById('pause');
+const pausedBox = document.getElementById('paused');
+const notice = document.getElementById('notice');
+const loading = document.getElementById('loading');
+
+export function showNotice(text, action, onAction) {
+  notice.textContent = text;
+  loading.hidden = true;
+  notice.classList.add('shown');
+  if (action) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.className = 'control';
+    b.textContent = action;
+    b.addEventListener('click', onAction);
+    notice.appendChild(b);
+    b.focus();
+  }
+}
+
+export function showLaunch() {
+  if (!launch.hidden) return;
+  launch.hidden = false;
+  layout();
+}
+if (window.matchMedia && matchMedia('(pointer: coarse)').matches) launch.hidden = false;
+
+// The module paused or resumed the game: the last picture stays, dimmed.
+export function showPaused(paused) {
+  state.paused = paused;
+  pausedBox.hidden = !paused;
+  pauseButton.textContent = paused ? 'Resume' : 'Pause';
+}
+
+// A click never gives a control the focus, so Space and Enter stay the game's;
+// Tab reaches them for the keyboard.
+for (const b of controls.querySelectorAll('button')) b.addEventListener('mousedown', (e) => e.preventDefault());
+
+export function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+    return;
+  }
+  document.documentElement.requestFullscreen({navigationUI: 'hide'}).then(() => {
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock('portrait').catch(() => {});
+  }).catch((e) => console.warn('BrickPlay: no full screen (' + e.message + ')'));
+}
+if (!document.fullscreenEnabled) fullscreen.hidden = true;
+fullscreen.addEventListener('click', toggleFullscreen);
+
+record.addEventListener('click', () => {
+  if (!state.ready) return;
+  const m = game.module, text = m.UTF8ToString(m._brickplay_recording());
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+  link.download = 'brickplay-session.sim';
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  // The file, and the same replay as a link for the replay view.
+  linkFor(text, location.href).then((url) => { state.replayLink = url; offerLink(notice, url, () => {}); })
+    .catch((e) => console.warn('BrickPlay: no replay link (' + e.message + ')'));
+});

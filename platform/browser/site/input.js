@@ -1,0 +1,63 @@
+// The page's events, forwarded raw with their times to the game's module,
+// whose host core turns them into the device's input: keys, the pointer,
+// the focus and the page's launch and pause buttons. Nothing here knows the
+// device's codes or the steering; the module says which keys it used.
+import {displayPoint} from './canvas.js';
+import {game, now, running, state} from './state.js';
+import {leavesKeyToControl, showLaunch} from './controls.js';
+
+const stage = document.getElementById('stage');
+const launch = document.getElementById('launch');
+const pauseButton = document.getElementById('pause');
+
+function pointer(phase, e) {
+  if (!running()) return;
+  const [x, y] = displayPoint(e);
+  game.module._brickplay_pointer(game.constants[phase], e.button, x, y, e.pointerType === 'mouse' ? 0 : 1, now());
+}
+
+stage.addEventListener('pointerdown', (e) => {
+  if (!e.isPrimary) return;
+  e.preventDefault();
+  if (e.pointerType === 'touch') showLaunch();
+  // The drag goes on outside the picture (a press that resumes a pause starts none).
+  if (!state.paused) stage.setPointerCapture(e.pointerId);
+  pointer('press', e);
+});
+stage.addEventListener('pointermove', (e) => { if (e.isPrimary) pointer('move', e); });
+stage.addEventListener('pointerup', (e) => { if (e.isPrimary) pointer('release', e); });
+stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+function key(e, down) {
+  if (!running() || leavesKeyToControl(e)) return;
+  const c = game.constants;
+  const flags = (down ? c.down : 0) | (e.repeat ? c.repeat : 0) | (e.shiftKey ? c.shift : 0) |
+                (e.ctrlKey ? c.ctrl : 0) | (e.altKey ? c.alt : 0) | (e.metaKey ? c.meta : 0);
+  if (game.module._brickplay_key(e.keyCode, flags, now())) e.preventDefault();
+}
+window.addEventListener('keydown', (e) => key(e, true));
+window.addEventListener('keyup', (e) => key(e, false));
+
+function button(which, down) {
+  if (running()) game.module._brickplay_button(game.constants[which], down ? 1 : 0, now());
+}
+launch.addEventListener('pointerdown', (e) => {
+  e.preventDefault();
+  if (!state.paused) launch.setPointerCapture(e.pointerId);
+  button('launch', true);
+});
+for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+  launch.addEventListener(type, () => button('launch', false));
+pauseButton.addEventListener('click', () => button('pause', true));
+
+// The page's focus and visibility are the window's focus.
+let focused = true;
+function focusChanged() {
+  const nowFocused = document.visibilityState === 'visible' && document.hasFocus();
+  if (nowFocused === focused) return;
+  focused = nowFocused;
+  if (running()) game.module._brickplay_focus(nowFocused ? 1 : 0, now());
+}
+window.addEventListener('focus', focusChanged);
+window.addEventListener('blur', focusChanged);
+document.addEventListener('visibilitychange', focusChanged);
