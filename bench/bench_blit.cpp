@@ -7,6 +7,7 @@
 #include "flow/variables.h"
 #include "graphics/blit.h"
 #include "graphics/surfaces.h"
+#include "headless/headless.h"
 #include "host.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "flow/game.h"
 #include "flow/variables.h"
 #include "graphics/surfaces.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "shell/shell.h"
 

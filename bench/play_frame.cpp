@@ -12,6 +12,7 @@
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
 #include "graphics/surfaces.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "shell/shell.h"
 

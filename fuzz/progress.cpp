@@ -13,6 +13,7 @@
 #include "flow/variables.h"
 #include "fuzz.h"
 #include "graphics/surfaces.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "score/score.h"
 

@@ -36,6 +36,7 @@
 #include "hostcore/pacing.h"
 #include "flow/game.h"
 #include "flow/variables.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "tools/sim/sim.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flow/variables.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "sim.h"
 

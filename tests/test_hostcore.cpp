@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/variables.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "sim.h"
 #include "support.h"
@@ -161,6 +162,31 @@ TEST(HostCore, KeysMapToTheDevicesKeysAndTheHostsCommands) {
          {{0, Click(50, 60, hostcore::Button::Right)}, {9, RightUp()}, {10, RightUp()}}, "down 193; up 193"},
         {"close is sent once", {{0, Close()}, {1, Close()}}, "close"},
     });
+}
+
+// Whether a key was the game's or the host's: a page keeps the browser from
+// acting on those (scrolling on Space, its own F11) and leaves it the rest.
+TEST(HostCore, KeysTheCoreUsesAndKeysItLeaves) {
+    struct {
+        const char* name;
+        int key;
+        bool down;
+        unsigned mods;
+        bool used;
+    } cases[] = {
+        {"Space", keys::space, true, 0, true},          {"its release", keys::space, false, 0, true},
+        {"P", keys::p, true, 0, true},                  {"M", keys::m, true, 0, true},
+        {"F11", keys::f11, true, 0, true},              {"Alt+Enter", keys::enter, true, hostcore::mods::alt, true},
+        {"Ctrl+R", 0x52, true, hostcore::mods::ctrl, false}, {"Ctrl+Up", keys::up, true, hostcore::mods::ctrl, false},
+        {"Tab", 0x09, true, 0, false},                  {"A letter", 0x41, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        hostcore::Reset();
+        LogHost log;
+        hostcore::Start(&log, {}, 0);
+        EXPECT_EQ(hostcore::Key(c.key, c.down, false, c.mods, 0), c.used) << c.name;
+    }
+    hostcore::Reset();
 }
 
 TEST(HostCore, PauseHoldsTheGameAndAClickResumesWithoutATap) {

@@ -6,7 +6,7 @@
 
 #include "../common/backend.h"
 #include "../common/embedded.h"
-#include "host.h"
+#include "headless.h"
 
 namespace ce {
 void ResetRand();

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "flow/variables.h"
+#include "headless/headless.h"
 #include "host.h"
 #include "sound/listener.h"
 

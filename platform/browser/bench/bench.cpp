@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../browser.h"
-#include "host.h"
+#include "headless/headless.h"
 #include "play_frame.h"
 
 // The benchmarks' setup is written for the headless display; the browser's
