@@ -1,6 +1,6 @@
-// The Game API on Windows: a 240 x 320 RGB565 frame in memory, which
-// GXEndDraw puts in the window (backend.cpp composes it with the core's
-// overlay, window.cpp scales it).
+// The display on Windows: a 240 x 320 RGB565 frame in memory, which each
+// finished frame puts in the window (backend.cpp composes it with the core's
+// overlay, window.cpp scales it). The Game API's calls are platform/common's.
 #include <cstring>
 
 #include "../common/backend.h"
@@ -11,9 +11,6 @@
 namespace {
 
 uint16_t frame[screen::width * screen::height];
-bool displayOpen = false;
-bool suspended = false;
-bool drawing = false;  // between a GXBeginDraw that gave the frame and GXEndDraw
 
 }  // namespace
 
@@ -21,55 +18,22 @@ namespace winhost {
 const uint16_t* Frame() { return frame; }
 }  // namespace winhost
 
-int GXOpenDisplay(HWND window, DWORD) {
-    if (!window || winhost::Failed() || !win32::WindowOpen()) return 0;
+namespace backend {
+
+// Nothing may be drawn without the window.
+DisplayFrame Frame() {
+    return {win32::WindowOpen() ? reinterpret_cast<unsigned char*>(frame) : nullptr, 2, screen::width * 2, 16};
+}
+
+bool OpenDisplay(HWND) {
+    if (winhost::Failed() || !win32::WindowOpen()) return false;
     std::memset(frame, 0, sizeof frame);
-    displayOpen = true;
     winhost::Repaint();
-    return 1;
+    return true;
 }
 
-int GXCloseDisplay() {
-    common::FlushFrame();
-    displayOpen = false;
-    drawing = false;
-    return 1;
-}
+void CloseDisplay() {}
 
-int GXOpenInput() { return 1; }
-int GXCloseInput() { return 1; }
+void FrameFinished() { winhost::Repaint(); }
 
-GXDisplayProperties GXGetDisplayProperties() {
-    GXDisplayProperties p{};
-    p.cxWidth = screen::width;
-    p.cyHeight = screen::height;
-    p.cbxPitch = 2;
-    p.cbyPitch = screen::width * 2;
-    p.cBPP = 16;
-    return p;
-}
-
-void* GXBeginDraw() {
-    common::NoteBeginDraw();
-    // Suspended (the window lost the focus): nothing may be drawn.
-    if (!displayOpen || suspended || !win32::WindowOpen()) return nullptr;
-    drawing = true;
-    return frame;
-}
-
-int GXEndDraw() {
-    if (!drawing) return 1;
-    drawing = false;
-    winhost::Repaint();
-    return 1;
-}
-
-int GXSuspend() {
-    suspended = true;
-    return 1;
-}
-
-int GXResume() {
-    suspended = false;
-    return 1;
-}
+}  // namespace backend
