@@ -1,16 +1,15 @@
 // One title frame as the loop runs it: GameFrame then Present, Present
 // alone on both display layouts, and its floor: one memcpy of the buffer.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <string>
 
 #include "flow/game.h"
 #include "flow/variables.h"
 #include "graphics/surfaces.h"
 #include "headless/headless.h"
 #include "host.h"
+#include "play_frame.h"
 #include "shell/shell.h"
 
 namespace {
@@ -18,11 +17,7 @@ namespace {
 void StartUp(int xPitch, int yPitch) {
     host::Reset();
     ResetGameVariables();
-    static std::string root = [] {
-        std::string pattern = "/tmp/brickplay-bench-XXXXXX";
-        return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    host::SetRootFolder(root);  // the title reads the progress file every frame
+    host::SetRootFolder(BenchRoot());  // the title reads the progress file every frame
     host::SetDisplayLayout(xPitch, yPitch, 16);
     InitInstance(reinterpret_cast<HINSTANCE>(1), SW_SHOW);
     LoadImages();

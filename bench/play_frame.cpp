@@ -1,8 +1,8 @@
 #include "play_frame.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,15 +15,32 @@
 #include "headless/headless.h"
 #include "host.h"
 #include "shell/shell.h"
+#include "tools/sim/temporary.h"
+
+namespace {
+
+std::string root;
+
+void RemoveRoot() { RemoveTemporaryRoot(root); }
+
+}  // namespace
+
+const std::string& BenchRoot() {
+    if (root.empty()) {
+        root = MakeTemporaryRoot("brickplay-bench-");
+        if (root.empty()) {
+            std::fprintf(stderr, "brickplay_bench: cannot make a temporary folder\n");
+            std::exit(1);
+        }
+        std::atexit(RemoveRoot);
+    }
+    return root;
+}
 
 void StartPlayFrame(int xPitch, int yPitch) {
     host::Reset();
     ResetGameVariables();
-    static std::string root = [] {
-        std::string pattern = "/tmp/brickplay-bench-XXXXXX";
-        return std::string(mkdtemp(pattern.data()) ? pattern : "/tmp");
-    }();
-    host::SetRootFolder(root);
+    host::SetRootFolder(BenchRoot());
     host::SetDisplayLayout(xPitch, yPitch, 16);
     InitInstance(reinterpret_cast<HINSTANCE>(1), SW_SHOW);
     LoadImages();

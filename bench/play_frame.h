@@ -3,7 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// The benchmarks' root folder, made in the temporary folder on first use and
+// removed when the program exits.
+const std::string& BenchRoot();
 
 // Starts the game on the headless display with these byte pitches, puts it
 // in that frame and runs it once.
