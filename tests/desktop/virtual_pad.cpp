@@ -1,9 +1,14 @@
-// Linked into brickplay_traced only: a gamepad made with SDL's virtual
-// joystick, driven by the X-server tests. With $BRICKPLAY_TEST_PAD naming a
-// file, every poll of the message queue reads the lines appended to it since:
+// Linked into brickplay_traced and brickplay_replay_pad only: a gamepad made
+// with SDL's virtual joystick, driven by the X-server tests. With
+// $BRICKPLAY_TEST_PAD naming a file, every poll of the message queue reads
+// the lines appended to it since:
 //   attach | detach | axis N VALUE | button N 0|1
 // N is SDL's game controller axis or button number; the virtual pad maps
 // each of them to the same number.
+// The game polls through the backend's hook. The replay viewer's game runs
+// on the headless backend, whose hook the replay engine takes, and the
+// viewer polls SDL itself: there (PAD_WRAPS_SDL_POLL) the link wraps
+// SDL_PollEvent instead.
 #include <SDL.h>
 
 #include <cstdio>
@@ -11,7 +16,9 @@
 #include <cstring>
 #include <string>
 
+#ifndef PAD_WRAPS_SDL_POLL
 #include "host.h"
+#endif
 
 namespace {
 
@@ -80,6 +87,18 @@ void OnPoll() {
     }
 }
 
+}  // namespace
+
+#ifdef PAD_WRAPS_SDL_POLL
+extern "C" int __real_SDL_PollEvent(SDL_Event* event);
+extern "C" int __wrap_SDL_PollEvent(SDL_Event* event) {
+    OnPoll();
+    return __real_SDL_PollEvent(event);
+}
+#endif
+
+namespace {
+
 // Before main runs, so the hook is in place when the loop first polls.
 struct PadCommands {
     PadCommands() {
@@ -90,7 +109,9 @@ struct PadCommands {
             std::fprintf(stderr, "brickplay: cannot read the gamepad commands %s\n", path);
             std::exit(1);
         }
+#ifndef PAD_WRAPS_SDL_POLL
         host::SetPollHook(OnPoll);
+#endif
     }
 } padCommands;
 

@@ -2,12 +2,16 @@
 """brickplay --replay under a real X server: the viewer's pictures at the
 frames that pause, step, seek and the stage jump land on are the simulator's
 display at exactly those frames, a faster speed runs the frames sooner, the
-last frame waits with END for a click, and the player's own progress file
-is not touched.
+last frame waits with END for a click, a gamepad's Start and shoulder
+buttons pause and change the speed, and the player's own progress file is
+not touched.
 
-usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --sim BRICKPLAY_SIM --xprobe XPROBE SCENARIO
+usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --padviewer BRICKPLAY_REPLAY_PAD
+                   --sim BRICKPLAY_SIM --xprobe XPROBE SCENARIO
+(BRICKPLAY_REPLAY_PAD: the viewer with the tests' virtual gamepad, tests/desktop/virtual_pad.cpp)
 """
 import array
+import hashlib
 import os
 import subprocess
 import sys
@@ -28,6 +32,16 @@ def shown(game):
         return None
     ox, oy = (ww - 240 * s) // 2, (wh - (320 + BAR) * s) // 2
     return picture(game.x.screenshot(), (wx + ox, wy + oy, 240 * s, 320 * s))[0]
+
+
+def bar_shown(game):
+    """A digest of the viewer's bar as the screen shows it."""
+    wx, wy, ww, wh = game.geometry()
+    s = min(ww // 240, wh // (320 + BAR))
+    ox, oy = wx + (ww - 240 * s) // 2, wy + (wh - (320 + BAR) * s) // 2 + 320 * s
+    shot = game.x.screenshot()
+    rows = [shot[((oy + y) * SCREEN_W + ox) * 3:((oy + y) * SCREEN_W + ox + 240 * s) * 3] for y in range(BAR * s)]
+    return hashlib.sha1(b"".join(rows)).hexdigest()
 
 
 def frame_after(frames, f, delta):
@@ -187,11 +201,65 @@ def scenario_sound(a, x, tmp, env):
             check(loud > 2000, "only %d of %d samples were not silent" % (loud, len(samples)))
 
 
-SCENARIOS = {"controls": scenario_controls, "end": scenario_end, "sound": scenario_sound}
+def scenario_gamepad(a, x, tmp, env):
+    """A virtual gamepad plugged into the viewer: the shoulder buttons halve
+    and double the speed (the bar then says what the keys 1 to 8 make it say,
+    from 1 to 8 and no further), Start resumes and pauses."""
+    path, frames = recording(a, tmp)
+    pad = os.path.join(tmp, "pad")
+    open(pad, "w").close()
+
+    def send(line):
+        with open(pad, "a") as f:
+            f.write(line + "\n")
+
+    def press(button):
+        """The viewer reads the pad's lines at least every 100 ms: a press outlasts that."""
+        send("button %d 1" % button)
+        time.sleep(0.3)
+        send("button %d 0" % button)
+        time.sleep(0.3)
+
+    start = 70
+    game = Game(x, a.padviewer, ["--scale", "1", "--mute", "--frame", str(start), path],
+                dict(env, BRICKPLAY_TEST_PAD=pad), "viewer")
+    game.wait_for("frame %d, paused" % start, lambda: shown(game) == frames[start - 1]["display"])
+    send("attach")
+    time.sleep(0.3)
+
+    # Paused, only the speed changes the bar: the keys give its look at each speed.
+    bars = {1: game.wait_for("the bar", lambda: bar_shown(game))}
+    for speed in (2, 4, 8):
+        x.tool("xdotool", "key", "--window", game.wid, str(speed))
+        bars[speed] = game.wait_for("the bar at speed %d" % speed,
+                                    lambda: bar_shown(game) not in bars.values() and bar_shown(game))
+    x.tool("xdotool", "key", "--window", game.wid, "1")
+    game.wait_for("the bar at speed 1 again", lambda: bar_shown(game) == bars[1])
+    for button, speeds in ((10, (2, 4, 8, 8)), (9, (4, 2, 1, 1))):  # right shoulder, then left
+        for speed in speeds:
+            press(button)
+            game.wait_for("speed %d from the shoulder button %d" % (speed, button), lambda: bar_shown(game) == bars[speed])
+    check(shown(game) == frames[start - 1]["display"], "a shoulder button ran frames while paused")
+
+    pictures = {frames[g - 1]["display"]: g for g in range(start + 1, len(frames) + 1)}
+    press(6)  # Start
+    game.wait_for("the replay running after Start", lambda: pictures.get(shown(game), 0) > start + 5)
+    press(6)
+    still = game.wait_for("the replay paused by Start", lambda: (lambda h: h == shown(game) and h)(shown(game)))
+    time.sleep(0.5)
+    check(shown(game) == still and still in pictures, "frames ran after Start paused the replay")
+
+    x.tool("xdotool", "key", "--window", game.wid, "Escape")
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "Escape gave %d: %s" % (rc, err))
+
+
+SCENARIOS = {"controls": scenario_controls, "end": scenario_end, "sound": scenario_sound,
+             "gamepad": scenario_gamepad}
 
 
 def main():
-    return run_scenario("brickplay-xr-", SCENARIOS, ("game", "viewer", "sim", "xprobe"), STARTED, SCREEN_W, SCREEN_H)
+    return run_scenario("brickplay-xr-", SCENARIOS, ("game", "viewer", "padviewer", "sim", "xprobe"), STARTED, SCREEN_W, SCREEN_H)
 
 
 if __name__ == "__main__":
