@@ -579,9 +579,10 @@ function frameAfter(frames, f, delta) {
   return g;
 }
 
-async function replayPage(t, contextOptions = DESKTOP, address = 'replay.html') {
+async function replayPage(t, contextOptions = DESKTOP, address = 'replay.html', prepare = null) {
   const context = await browser.newContext(contextOptions);
   t.after(() => context.close());
+  if (prepare) await prepare(context);
   const page = await context.newPage();
   page.consoleMessages = [];
   page.on('console', (m) => page.consoleMessages.push(m.type() + ': ' + m.text()));
@@ -647,6 +648,65 @@ test('the replay view from a file: pause, Home, seeks, steps, the scrubber and t
   await page.waitForFunction(() => window.brickplay.ended, null, {timeout: 15000});
   await page.waitForSelector('#ended', {state: 'visible', timeout: 5000});
   assert.equal((await canvasHash(page)).hash, frames[frames.length - 1].display);
+});
+
+// A standard gamepad in slot 0 that the page cannot tell from a real one:
+// navigator.getGamepads gives a Gamepad of GamepadButtons, its buttons held
+// as window.testPad.hold(button, down) says.
+async function plugGamepad(context) {
+  await context.addInitScript(() => {
+    const held = new Array(17).fill(false);
+    const kind = (C) => (typeof C === 'function' ? C.prototype : Object.prototype);
+    const buttons = Object.freeze(held.map((_, i) => Object.create(kind(window.GamepadButton), {
+      pressed: {get: () => held[i], enumerable: true},
+      touched: {get: () => held[i], enumerable: true},
+      value: {get: () => (held[i] ? 1 : 0), enumerable: true},
+    })));
+    const pad = Object.create(kind(window.Gamepad), {
+      id: {value: 'Test pad (STANDARD GAMEPAD Vendor: 045e Product: 028e)', enumerable: true},
+      index: {value: 0, enumerable: true},
+      connected: {value: true, enumerable: true},
+      mapping: {value: 'standard', enumerable: true},
+      axes: {value: Object.freeze([0, 0, 0, 0]), enumerable: true},
+      buttons: {value: buttons, enumerable: true},
+      timestamp: {get: () => performance.now(), enumerable: true},
+    });
+    Object.defineProperty(Navigator.prototype, 'getGamepads', {
+      value: function getGamepads() { return [pad, null, null, null]; }, configurable: true, writable: true,
+    });
+    window.testPad = {hold(button, down) { held[button] = down; }};
+  });
+}
+
+test('in the replay view a gamepad\'s shoulder buttons halve and double the speed, from 1 to 8, and Start pauses and resumes', async (t) => {
+  const frames = simTrace(replayText, recordedProgress(replayText));
+  const page = await replayPage(t, DESKTOP, 'replay.html', plugGamepad);
+  await openFile(page, 'stage1.sim', replayText);
+  await page.waitForFunction((n) => window.brickplay.opened === n && window.brickplay.frame > 0, frames.length, {timeout: 15000});
+  await page.keyboard.press('Space');
+  // A press lasts a few refreshes, as a finger's does; the page reads the pad at each.
+  const press = async (button) => {
+    await page.evaluate((b) => window.testPad.hold(b, true), button);
+    await page.waitForTimeout(100);
+    await page.evaluate((b) => window.testPad.hold(b, false), button);
+    await page.waitForTimeout(100);
+  };
+  for (const [button, speeds] of [[5, [2, 4, 8, 8]], [4, [4, 2, 1, 1]]]) {  // right shoulder, then left
+    for (const speed of speeds) {
+      await press(button);
+      assert.equal(await page.evaluate(() => window.brickplay.speed), speed, 'button ' + button + ' gave the speed');
+      assert.equal(await page.textContent('#speed'), 'x' + speed + ' paused');
+    }
+  }
+  const from = await page.evaluate(() => window.brickplay.frame);
+  await press(9);  // Start
+  await page.waitForFunction((f) => !window.brickplay.paused && window.brickplay.frame > f + 5, from, {timeout: 5000});
+  await press(9);
+  const at = await page.evaluate(() => window.brickplay.paused && window.brickplay.frame);
+  assert.ok(at > from, 'Start paused the replay at frame ' + at);
+  assert.equal(await landed(page, 'Start\'s pause', at), frames[at - 1].display);
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => window.brickplay.frame), at, 'no frame ran while paused');
 });
 
 test('a replay link round-trips to the same script and opens at a frame; a damaged one says so and the view stays usable', async (t) => {
