@@ -43,14 +43,14 @@ bool ParseProgress(const std::string& rest, Recording* out) {
 
 bool ParseRecording(const std::string& text, const std::string& name, Recording* out, std::string* error) {
     std::string shown = Printable(name);
-    if (text.size() > maxRecordingBytes) {
+    if (text.size() > maxReplayBytes) {
         *error = shown + ": the recording is " + std::to_string(text.size()) + " bytes, more than the " +
-                 std::to_string(maxRecordingBytes) + " a replay takes";
+                 std::to_string(maxReplayBytes) + " a replay takes";
         return false;
     }
     Recording r;
     r.name = name;
-    if (!ParseScript(text, name, &r.script, error)) {
+    if (!ParseScript(text, name, &r.script, error, &r.notice)) {
         // A session cut short (a crash, a copy that stopped) ends in the middle
         // of its last line, which then reads as a bad command.
         size_t lines = 0;
@@ -76,9 +76,9 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording*
     for (const ScriptCommand& c : r.script) {
         if (c.kind != ScriptCommand::Frames) continue;
         r.frames += c.frames;
-        if (r.frames > maxRecordingFrames) {
+        if (r.frames > maxReplayFrames) {
             *error = shown + ":" + std::to_string(c.line) + ": the recording runs more than the " +
-                     std::to_string(maxRecordingFrames) + " frames a replay takes";
+                     std::to_string(maxReplayFrames) + " frames a replay takes";
             return false;
         }
     }
@@ -95,15 +95,15 @@ bool ReadRecording(const std::string& path, Recording* out, std::string* error) 
     std::string shown = Printable(path);
     if (stat(path.c_str(), &st) != 0) return *error = shown + ": " + std::strerror(errno), false;
     if (S_ISDIR(st.st_mode)) return *error = shown + ": is a folder", false;
-    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxRecordingBytes) {
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxReplayBytes) {
         *error = shown + ": the recording is " + std::to_string(st.st_size) + " bytes, more than the " +
-                 std::to_string(maxRecordingBytes) + " a replay takes";
+                 std::to_string(maxReplayBytes) + " a replay takes";
         return false;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) return *error = shown + ": cannot be read", false;
     // A FIFO or a device has no size to check: read one byte past the cap.
-    std::string text(maxRecordingBytes + 1, '\0');
+    std::string text(maxReplayBytes + 1, '\0');
     file.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(file.gcount()));
     if (file.bad()) return *error = shown + ": cannot be read", false;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "hostcore/session_script.h"
 #include "replay/engine.h"
 #include "support.h"
 #include "trace/trace.h"
@@ -133,6 +134,31 @@ TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
     EXPECT_EQ(afterEnd + 10, 601u);
 }
 
+// A recording whose recorder stopped (a crash, a full disk) lacks the end mark
+// its header promises, or carries the cut mark: it plays as far as it goes,
+// its unfinished last line left out, and says so in one line.
+TEST(ReplayRecording, ACutRecordingPlaysWhatItHoldsAndSaysSo) {
+    const std::string promise = std::string(hostcore::SessionScript::endPromise) + "\n";
+    struct Case {
+        std::string text;
+        uint64_t frames;
+        std::string notice;
+    } cases[] = {
+        {promise + "frames 3\ntap 10 20\nframes 2\nfram", 5, "r.sim: the recording was cut short after line 4; replaying what it holds"},
+        {promise + "frames 3\ntap 10 20\nframes 2\n", 5, "r.sim: the recording was cut short after line 4; replaying what it holds"},
+        {promise + "frames 3\n" + std::string(hostcore::SessionScript::cutMark) + "no space left\n", 3,
+         "r.sim: the recording was cut short after line 3; replaying what it holds"},
+        {promise + "frames 3\n" + std::string(hostcore::SessionScript::endMark) + "\n", 3, ""},
+    };
+    for (const Case& c : cases) {
+        replay::Recording r;
+        std::string error;
+        ASSERT_TRUE(replay::ParseRecording(c.text, "r.sim", &r, &error)) << c.text << "\n" << error;
+        EXPECT_EQ(r.frames, c.frames) << c.text;
+        EXPECT_EQ(r.notice, c.notice) << c.text;
+    }
+}
+
 TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
     struct Case {
         std::string text, error;
@@ -145,7 +171,7 @@ TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
          "r.sim:1: the progress file's bytes must be 'none' or up to 200 pairs of hex digits"},
         {"frames 600000\nframes 400000\nframes 1\n", "r.sim:3: the recording runs more than the 1000000 frames a replay takes"},
         {"# nothing but a comment\ntap 3 4\n", "r.sim: the recording runs no frames"},
-        {std::string(replay::maxRecordingBytes + 1, '#'), "r.sim: the recording is 8388609 bytes, more than the 8388608 a replay takes"},
+        {std::string(replay::maxReplayBytes + 1, '#'), "r.sim: the recording is 8388609 bytes, more than the 8388608 a replay takes"},
     };
     for (const Case& c : cases) {
         replay::Recording r;
@@ -156,7 +182,7 @@ TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
     // A file too large is refused before it is read, a folder is named as one.
     std::string folder = TempFolder();
     std::string big = folder + "/big.sim";
-    WriteFileBytes(big, std::string(replay::maxRecordingBytes + 1, '\n'));
+    WriteFileBytes(big, std::string(replay::maxReplayBytes + 1, '\n'));
     replay::Recording r;
     std::string error;
     EXPECT_FALSE(replay::ReadRecording(big, &r, &error));

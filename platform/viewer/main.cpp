@@ -278,6 +278,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brickplay-replay: %s\n", error.c_str());
         return 2;
     }
+    if (!recording.notice.empty()) std::fprintf(stderr, "brickplay-replay: %s\n", recording.notice.c_str());
     if (options.frame > recording.frames)
         return Bad("--frame " + std::to_string(options.frame) + ": the recording has " + std::to_string(recording.frames) +
                    " frames");

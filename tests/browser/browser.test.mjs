@@ -758,4 +758,11 @@ test('bad recordings in the replay view are one line naming the file and the lin
   await page.dispatchEvent('#stage', 'drop', {dataTransfer: dropped});
   await page.waitForFunction(() => window.brickplay.frame > 0 && !window.brickplay.error, null, {timeout: 15000});
   assert.equal(await page.evaluate(() => window.brickplay.opened), simTrace(replayText, recordedProgress(replayText)).length);
+  // A recording whose recorder stopped in its last line, without the end
+  // mark its header promises, plays what it holds and says so.
+  const promise = "# a recording ends with the line '# end of session'; without it, it was cut short\n";
+  await openFile(page, 'stopped.sim', promise + 'frames 30\ntap 10 20\nframes 20\nta');
+  await page.waitForFunction(() => window.brickplay.opened === 50 && window.brickplay.error, null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => window.brickplay.error),
+               'stopped.sim: the recording was cut short after line 4; replaying what it holds');
 });

@@ -21,6 +21,7 @@ from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, picture, sim_trace, write
 from xserver import TIMEOUT, check, run_scenario
 
 BAR = 12  # the viewer's bar under the picture, in display pixels
+END_PROMISE = "# a recording ends with the line '# end of session'; without it, it was cut short\n"
 START_BYTES = "# progress file at start: 35 00 37 00 20 00 30 00\n"  # stage 7 stored
 
 
@@ -160,6 +161,22 @@ def scenario_end(a, x, tmp, env):
     rc, _, err = game.wait_exit()
     check(rc == 0, "a click at the end gave %d: %s" % (rc, err))
     check_untouched(mine)
+
+    # A recording whose recorder stopped in its last line, without the end
+    # mark its header promises: it plays what it holds and says so once.
+    with open(path) as f:
+        text = f.read()
+    cut = os.path.join(tmp, "stopped.sim")
+    with open(cut, "w") as f:
+        f.write(END_PROMISE + text + "tap 1")
+    game = Game(x, a.viewer, ["--scale", "1", "--mute", "--frame", str(len(frames)), cut], env, "viewer")
+    game.wait_for("the last frame of the cut recording", lambda: shown(game) == frames[-1]["display"])
+    x.tool("xdotool", "key", "--window", game.wid, "Escape")
+    rc, _, err = game.wait_exit()
+    lines = text.count("\n") + 1
+    said = "brickplay-replay: %s: the recording was cut short after line %d; replaying what it holds" % (cut, lines)
+    ours = [line for line in err.splitlines() if not line.startswith("CRITICAL:")]  # SDL's disk audio driver
+    check(rc == 0 and ours == [said], "the cut recording gave %d: %r" % (rc, err))
 
     bad = [
         ("cut.sim", "frames 3\ntap 10 20\nfram", "cut.sim:3: the recording is cut short in the middle of this line (truncated)"),

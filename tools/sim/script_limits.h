@@ -22,4 +22,11 @@ constexpr uint64_t maxFrames = 100000000;
 // Bytes of a bad word quoted in an error; the rest is cut off as "...".
 constexpr size_t quotedWordBytes = 32;
 
+// A replay (the desktop's viewer, the page's replay view) plays the whole
+// recording once before it shows a frame and keeps its text, so it takes
+// less: the text of a 10-minute game on Hard is about 1.3 MB, and the frames
+// are over two hours on Hard (7 hours on Easy), played through in about 20 s.
+constexpr size_t maxReplayBytes = 8u << 20;
+constexpr uint64_t maxReplayFrames = 1000000;
+
 }  // namespace script_limits

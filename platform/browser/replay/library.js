@@ -15,6 +15,9 @@ mergeInto(LibraryManager.library, {
   brickplay_replay_opened: function(frames) {
     Module['replay']['opened'](frames);
   },
+  brickplay_replay_notice: function(message) {
+    Module['replay']['notice'](UTF8ToString(message));
+  },
   brickplay_replay_frame__deps: ['$Asyncify'],
   brickplay_replay_frame: function(number, total, ms, gapMs, ended, landed, events, colour) {
     return Asyncify.handleSleep(function(wakeUp) {

@@ -20,6 +20,8 @@ void brickplay_replay_take(char* buffer);
 // The recording was refused (one line naming it and the line) or opened.
 void brickplay_replay_refused(const char* message);
 void brickplay_replay_opened(double frames);
+// The recording was cut short and plays as far as it goes: one line saying so.
+void brickplay_replay_notice(const char* message);
 // A frame is ready: waits until the page wants something; the kind of
 // replay::Request, with brickplay_replay_target the frame of a seek.
 int brickplay_replay_frame(double number, double total, double ms, double gapMs, int ended, int landed, int events,
@@ -74,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE double brickplay_replay_frame_after(double frame, double de
     return static_cast<double>(replay::FrameAfter(static_cast<uint64_t>(frame), static_cast<int64_t>(deltaMs)));
 }
 
-EMSCRIPTEN_KEEPALIVE double brickplay_replay_max_bytes() { return static_cast<double>(replay::maxRecordingBytes); }
+EMSCRIPTEN_KEEPALIVE double brickplay_replay_max_bytes() { return static_cast<double>(replay::maxReplayBytes); }
 
 EMSCRIPTEN_KEEPALIVE void brickplay_replay_start_at(double frame) { openAt = static_cast<uint64_t>(frame); }
 
@@ -97,6 +99,7 @@ int main() {
         text.clear();
         if (openAt > recording.frames) openAt = recording.frames;
         brickplay_replay_opened(static_cast<double>(recording.frames));
+        if (!recording.notice.empty()) brickplay_replay_notice(recording.notice.c_str());
         std::string root = MakeTemporaryRoot("brickplay-replay-");
         warm = false;
         replay::Play(recording, root, OnFrame);

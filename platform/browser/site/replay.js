@@ -97,6 +97,7 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
       scrub.max = String(frames);
       scrub.disabled = false;
     },
+    notice(message) { showNotice(message); },
     frame(f, w) {
       current = f;
       wake = w;
