@@ -215,7 +215,10 @@ def scenario_sound(a, x, tmp, env):
         if mute:
             check(loud == 0, "muted, %d samples were not silent" % loud)
         else:
-            check(loud > 2000, "only %d of %d samples were not silent" % (loud, len(samples)))
+            # How many effects fall in those 2 s depends on how fast the
+            # machine runs the frames (slow under the sanitizers); that any
+            # sound at all comes, and none when muted, is what is checked.
+            check(loud > 0, "all %d samples were silent" % len(samples))
 
 
 def scenario_gamepad(a, x, tmp, env):
