@@ -47,4 +47,21 @@ TEST(HostPacing, WaitUntilTheNextFrameMayStart) {
             << "now " << c.now << " last " << c.lastTick << " interval " << c.frameInterval;
 }
 
+// --device-speed and ?device= as a player writes them; -1: refused.
+TEST(HostPacing, DeviceSpeedAsWritten) {
+    const struct {
+        const char* text;
+        int64_t ms;
+    } cases[] = {
+        {"8", 8},    {"1", 1},     {"16", 16},   {"1000", 1000}, {"off", 0},    {"on", 8},
+        {"0", -1},   {"1001", -1}, {"08", -1},   {"-8", -1},     {"", -1},      {"16ms", -1},
+        {" 8", -1},  {"OFF", -1},  {"10000", -1}, {"9999", -1},
+    };
+    for (const auto& c : cases) {
+        uint32_t ms = 12345;
+        bool ok = pacing::ParseDeviceSpeed(c.text, &ms);
+        EXPECT_EQ(ok ? static_cast<int64_t>(ms) : -1, c.ms) << "\"" << c.text << "\"";
+    }
+}
+
 }  // namespace

@@ -24,7 +24,9 @@ Pacer& Clock();
 void ShowFrame();
 
 // ---- input.cpp: the page's events through the host core, released into the queue on time
-void StartInput();  // before the recorder and the first frame
+// Before the recorder and the first frame; false when the page's address
+// asks for what cannot be (the page has said so), and the game does not start.
+bool StartInput();
 void StopInput();
 // The held keys and buttons move the stylus up to page time pageMs.
 void UpdateInput(uint32_t pageMs);
@@ -62,6 +64,12 @@ int brickplay_storage_read(uint8_t* buffer, int capacity);
 int brickplay_storage_write(const uint8_t* bytes, int size);
 // 1 when the page's address asks for the named feature (?trace).
 int brickplay_page_flag(const char* name);
+// The value of ?name= in the page's address, NUL-terminated in buffer as far
+// as it fits: its length in bytes (capacity or more when it did not fit),
+// -1 when the address has none.
+int brickplay_page_value(const char* name, char* buffer, int capacity);
+// The game will not start, for the page's setting ?name=: the page shows why.
+void brickplay_refused(const char* name, const char* why);
 void brickplay_trace_line(const char* line);
 // The game has ended with this exit code.
 void brickplay_ended(int code);

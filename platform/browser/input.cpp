@@ -12,6 +12,7 @@
 #include "browser.h"
 #include "host.h"
 #include "hostcore/hostcore.h"
+#include "hostcore/pacing.h"
 
 namespace {
 
@@ -56,12 +57,21 @@ PageHost pageHost;
 
 namespace browser {
 
-void StartInput() {
+bool StartInput() {
     hostcore::Settings settings;
     // As the desktop's --no-autopause: ?noautopause keeps playing without the focus.
     settings.autopause = brickplay_page_flag("noautopause") == 0;
+    // As the desktop's --device-speed, and refused as plainly: a page that
+    // played at another speed than asked would only mislead.
+    char value[16];
+    int length = brickplay_page_value("device", value, sizeof value);
+    if (length >= 0 && (length >= static_cast<int>(sizeof value) || !pacing::ParseDeviceSpeed(value, &settings.deviceFrameMs))) {
+        brickplay_refused("device", "?device= needs the handheld's speed in milliseconds from 1 to 1000, or off");
+        return false;
+    }
     Clock().SetFrameGap(settings.deviceFrameMs);
     hostcore::Start(&pageHost, settings, 0);
+    return true;
 }
 
 void StopInput() { hostcore::Stop(); }

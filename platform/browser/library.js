@@ -30,6 +30,15 @@ mergeInto(LibraryManager.library, {
   brickplay_page_flag: function(name) {
     return Module['page']['flag'](UTF8ToString(name)) ? 1 : 0;
   },
+  brickplay_page_value: function(name, buffer, capacity) {
+    var value = Module['page']['value'](UTF8ToString(name));
+    if (value === null) return -1;
+    stringToUTF8(value, buffer, capacity);
+    return lengthBytesUTF8(value);
+  },
+  brickplay_refused: function(name, why) {
+    Module['page']['refused'](UTF8ToString(name), UTF8ToString(why));
+  },
   brickplay_trace_line: function(line) {
     Module['page']['trace'](UTF8ToString(line));
   },

@@ -5,7 +5,7 @@
 
 int main() {
     browser::LoadStoredProgress();
-    browser::StartInput();
+    if (!browser::StartInput()) return 2;
     browser::StartRecording();
     browser::StartSound();
     static WCHAR commandLine[] = u"";

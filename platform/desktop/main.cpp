@@ -63,19 +63,6 @@ int Bad(const std::string& what) {
     return 2;
 }
 
-// "off", "on" (the default, as the option once was) or 1 to 1000 milliseconds.
-bool ParseDeviceSpeed(const std::string& v, uint32_t* ms) {
-    if (v == "off" || v == "on") {
-        *ms = v == "on" ? pacing::deviceFrameMs : 0;
-        return true;
-    }
-    if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos || v[0] == '0') return false;
-    uint32_t n = static_cast<uint32_t>(std::stoul(v));
-    if (n > 1000) return false;
-    *ms = n;
-    return true;
-}
-
 // $XDG_DATA_HOME/brickplay, or ~/.local/share/brickplay when that is unset
 // or not absolute (as the XDG rules say).
 std::string DefaultRoot() {
@@ -162,7 +149,7 @@ int main(int argc, char** argv) {
             gameOption = a;
         } else if (a == "--device-speed") {
             std::string v;
-            if (!take(&v) || !desktop::ParseDeviceSpeed(v, &o.deviceFrameMs))
+            if (!take(&v) || !pacing::ParseDeviceSpeed(v, &o.deviceFrameMs))
                 return Bad("--device-speed needs milliseconds from 1 to 1000, or off");
             gameOption = a;
         } else if (a == "--no-autopause") {

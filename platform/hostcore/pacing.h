@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pacing {
 
@@ -18,6 +19,25 @@ namespace pacing {
 // a second; Easy's 26 ms and Normal's 11 ms are untouched). The default
 // of the hosts' setting.
 constexpr uint32_t deviceFrameMs = 8;
+
+// The hosts' device-speed setting as a player writes it (--device-speed,
+// ?device=): "off", "on" (the default, as the desktop's option once was) or
+// 1 to 1000 milliseconds in plain digits. False for anything else.
+constexpr bool ParseDeviceSpeed(std::string_view v, uint32_t* ms) {
+    if (v == "off" || v == "on") {
+        *ms = v == "on" ? deviceFrameMs : 0;
+        return true;
+    }
+    if (v.empty() || v.size() > 4 || v[0] == '0') return false;
+    uint32_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (n > 1000) return false;
+    *ms = n;
+    return true;
+}
 
 // Milliseconds from one frame start to the earliest next one, with frames
 // at least deviceGap apart (0: the game's rule alone).

@@ -438,6 +438,43 @@ test('frames start exactly interval + 1 ms apart on Easy and Normal, 8 ms on Har
   writeFileSync(path.join(outputs, 'browser-pacing.json'), JSON.stringify(results, null, 2) + '\n');
 });
 
+test('?device=16 sets the handheld\'s speed: Hard\'s frames start 16 ms apart, and the recording says so', async (t) => {
+  const page = await game(t, DESKTOP, {query: 'trace&device=16'});
+  await waitFrame(page, 'the title', title);
+  await click(page, 'option');
+  await waitFrame(page, 'the option screen', (f) => f.gameState === -2);
+  await click(page, 'hard');
+  await waitFrame(page, 'hard', (f) => f.frameInterval === 0);
+  await click(page, 'back');
+  await waitFrame(page, 'the title', (f) => f.gameState === -1 && f.frameInterval === 0);
+  const m = await measure(page, 1500);
+  const gaps = m.ticks.slice(1).map((v, i) => v - m.ticks[i]).sort((a, b) => a - b);
+  t.diagnostic('hard at 16 ms: ' + JSON.stringify({minGap: gaps[0], medianGap: gaps[gaps.length >> 1], frames: m.ticks.length}));
+  assert.ok(gaps[0] >= 16, 'a frame started ' + gaps[0] + ' ms after the one before');
+  assert.equal(gaps[gaps.length >> 1], 16);
+  const script = await page.evaluate(() => Module.UTF8ToString(Module._brickplay_recording()));
+  assert.match(script, /^# device speed: frames at least 16 ms apart$/m);
+});
+
+test('a ?device= that is not 1 to 1000 ms or off is refused in one line, and the game does not start', async (t) => {
+  for (const value of ['fast', '0', '1001', '08', '-8', '']) {
+    const page = await game(t, DESKTOP, {query: 'trace&device=' + encodeURIComponent(value)});
+    await page.waitForFunction(() => window.brickplay.ended, null, {timeout: 5000});
+    const notice = await page.textContent('#notice');
+    assert.match(notice, /^BrickPlay: \?device= needs the handheld's speed in milliseconds from 1 to 1000, or off\./, value);
+    assert.equal(await page.evaluate(() => window.brickplay.trace.length), 0, value + ': frames ran');
+    // Its button plays at the handheld's own speed instead.
+    if (value === 'fast') {
+      await page.click('#notice button');
+      await page.waitForURL((u) => !u.searchParams.has('device'));
+      await page.waitForFunction(() => window.brickplay && window.brickplay.ready && window.brickplay.trace.length > 3);
+      assert.equal(new URL(page.url()).searchParams.get('device'), null);
+      assert.equal(new URL(page.url()).searchParams.has('trace'), true);
+    }
+    await page.close();
+  }
+});
+
 test('after a long stall the game goes on without a burst of catch-up frames', async (t) => {
   const page = await game(t);
   await waitFrame(page, 'the title', title);

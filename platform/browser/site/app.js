@@ -18,6 +18,17 @@ const page = {
   readProgress,
   writeProgress,
   flag(name) { return params.has(name); },
+  value(name) { return params.get(name); },
+  // The address asked for what cannot be: the game does not start, and the
+  // page offers itself without the setting.
+  refused(name, why) {
+    state.ended = {code: 2, refused: why};
+    const without = new URLSearchParams(params);
+    without.delete(name);
+    showNotice('BrickPlay: ' + why + '.', 'Play without ?' + name, () => {
+      location.search = without.toString();
+    });
+  },
   trace(line) { state.trace.push(line); },
   sounds(list) { playSounds(list); },
   paused(paused) { showPaused(paused); },
