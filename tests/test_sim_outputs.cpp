@@ -256,7 +256,10 @@ TEST(SimRun, ASignalRemovesTheTemporaryRootAndEndsWithIt) {
             FILE* e = freopen(err.c_str(), "w", stderr);
             (void)e;
             WriteFileBytes(tmp + ".sim", "frames 10000000\n");
-            execl(sim.c_str(), sim.c_str(), "--no-fb", (tmp + ".sim").c_str(), static_cast<char*>(nullptr));
+            // Through the shell, since a cross-build's simulator is a command
+            // line under its emulator; exec, so the signal reaches the run.
+            std::string run = "exec " + sim + " --no-fb " + tmp + ".sim";
+            execl("/bin/sh", "sh", "-c", run.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         // Until the folder is announced, then a little longer so the game runs.
