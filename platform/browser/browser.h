@@ -79,4 +79,6 @@ void brickplay_sounds(const int* sounds, int count);
 void brickplay_paused(int paused);
 // The host core asks the page for one of its commands ("mute", "fullscreen").
 void brickplay_command(const char* name);
+// The host core's overlay changed: the page draws brickplay_overlay again.
+void brickplay_overlay_changed();
 }

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstring>
+#include <vector>
 
 #ifdef __wasm_simd128__
 #include <wasm_simd128.h>
@@ -13,6 +14,8 @@
 #include "../common/backend.h"
 #include "browser.h"
 #include "host.h"
+#include "hostcore/hostcore.h"
+#include "hostcore/picture.h"
 
 namespace {
 
@@ -75,3 +78,26 @@ void CloseDisplay() { browser::ShowFrame(); }
 void FrameFinished() { unshown = true; }
 
 }  // namespace backend
+
+// What the host core draws over the picture, for the page to draw on a
+// canvas of its own above the game's (site/overlay.js): the gamepad's
+// cursor, a brief notice and the launch hint, as the core's rectangles in
+// display pixels, so the game's canvas keeps the frame as the display got
+// it. The pause is the page's own box, dimmed, with its words. The count
+// of rectangles, then x, y, width, height and white (1) or black (0) for
+// each (valid until the next call).
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* brickplay_overlay() {
+    static std::vector<int32_t> out;
+    out.assign(1, 0);
+    hostcore::Overlay o = hostcore::CurrentOverlay();
+    o.paused = false;
+    hostcore::DrawOverlay(
+        o,
+        [](void* context, int x, int y, int w, int h, bool white) {
+            auto* v = static_cast<std::vector<int32_t>*>(context);
+            v->insert(v->end(), {x, y, w, h, white ? 1 : 0});
+            ++(*v)[0];
+        },
+        &out);
+    return out.data();
+}

@@ -50,6 +50,7 @@ public:
             case hostcore::Command::LeaveFullscreen: brickplay_command("leave-fullscreen"); break;
         }
     }
+    void OverlayChanged() override { brickplay_overlay_changed(); }
 };
 PageHost pageHost;
 
@@ -115,6 +116,17 @@ EMSCRIPTEN_KEEPALIVE void brickplay_pointer(int phase, int button, int x, int y,
 // The page's focus and visibility, taken together: the window's focus.
 EMSCRIPTEN_KEEPALIVE void brickplay_focus(int focused, double ms) { hostcore::Focus(focused != 0, At(ms)); }
 
+// A gamepad button as the page reads it at each animation frame: button is
+// a hostcore::PadButton, down while any pad holds it.
+EMSCRIPTEN_KEEPALIVE void brickplay_pad(int button, int down, double ms) {
+    if (button >= 0 && button <= static_cast<int>(hostcore::PadButton::Right))
+        hostcore::Pad(static_cast<hostcore::PadButton>(button), down != 0, At(ms));
+}
+// The strongest left stick of the pads, -1 to 1 on each axis, at each animation frame.
+EMSCRIPTEN_KEEPALIVE void brickplay_pad_stick(double x, double y) { hostcore::PadStick(x, y); }
+// The last pad went.
+EMSCRIPTEN_KEEPALIVE void brickplay_pads_gone() { hostcore::PadsGone(); }
+
 // The page's own buttons: 0 the launch button (down or up), 1 pause.
 EMSCRIPTEN_KEEPALIVE void brickplay_button(int which, int down, double ms) {
     hostcore::Micros t = At(ms);
@@ -135,7 +147,10 @@ EMSCRIPTEN_KEEPALIVE const char* brickplay_constants() {
         json = "{" + entry("width", screen::width) + "," + entry("height", screen::height) + "," + entry("down", 1) + "," +
                entry("repeat", 2) + "," + entry("shift", shift << 2) + "," + entry("ctrl", ctrl << 2) + "," +
                entry("alt", alt << 2) + "," + entry("meta", meta << 2) + "," + entry("move", 0) + "," + entry("press", 1) +
-               "," + entry("release", 2) + "," + entry("launch", 0) + "," + entry("pause", 1) + "}";
+               "," + entry("release", 2) + "," + entry("launch", 0) + "," + entry("pause", 1) + "," +
+               // The standard gamepad mapping's button for each hostcore::PadButton, in
+               // its order: the desktop's mapping (A, B, Start, the d-pad).
+               "\"padButtons\":[0,1,9,12,13,14,15]}";
     }
     return json.c_str();
 }

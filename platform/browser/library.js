@@ -51,6 +51,9 @@ mergeInto(LibraryManager.library, {
   brickplay_paused: function(paused) {
     Module['page']['paused'](paused !== 0);
   },
+  brickplay_overlay_changed: function() {
+    Module['page']['overlay']();
+  },
   brickplay_command: function(name) {
     Module['page']['command'](UTF8ToString(name));
   },

@@ -689,10 +689,12 @@ test('the replay view from a file: pause, Home, seeks, steps, the scrubber and t
 
 // A standard gamepad in slot 0 that the page cannot tell from a real one:
 // navigator.getGamepads gives a Gamepad of GamepadButtons, its buttons held
-// as window.testPad.hold(button, down) says.
+// as window.testPad.hold(button, down) says, its left stick where
+// window.testPad.stick(x, y) puts it, and window.testPad.unplug() takes it out.
 async function plugGamepad(context) {
   await context.addInitScript(() => {
-    const held = new Array(17).fill(false);
+    const held = new Array(17).fill(false), axes = [0, 0, 0, 0];
+    let plugged = true;
     const kind = (C) => (typeof C === 'function' ? C.prototype : Object.prototype);
     const buttons = Object.freeze(held.map((_, i) => Object.create(kind(window.GamepadButton), {
       pressed: {get: () => held[i], enumerable: true},
@@ -702,16 +704,20 @@ async function plugGamepad(context) {
     const pad = Object.create(kind(window.Gamepad), {
       id: {value: 'Test pad (STANDARD GAMEPAD Vendor: 045e Product: 028e)', enumerable: true},
       index: {value: 0, enumerable: true},
-      connected: {value: true, enumerable: true},
+      connected: {get: () => plugged, enumerable: true},
       mapping: {value: 'standard', enumerable: true},
-      axes: {value: Object.freeze([0, 0, 0, 0]), enumerable: true},
+      axes: {get: () => Object.freeze(axes.slice()), enumerable: true},
       buttons: {value: buttons, enumerable: true},
       timestamp: {get: () => performance.now(), enumerable: true},
     });
     Object.defineProperty(Navigator.prototype, 'getGamepads', {
-      value: function getGamepads() { return [pad, null, null, null]; }, configurable: true, writable: true,
+      value: function getGamepads() { return [plugged ? pad : null, null, null, null]; }, configurable: true, writable: true,
     });
-    window.testPad = {hold(button, down) { held[button] = down; }};
+    window.testPad = {
+      hold(button, down) { held[button] = down; },
+      stick(x, y) { axes[0] = x; axes[1] = y; },
+      unplug() { plugged = false; },
+    };
   });
 }
 
@@ -802,4 +808,58 @@ test('bad recordings in the replay view are one line naming the file and the lin
   await page.waitForFunction(() => window.brickplay.opened === 50 && window.brickplay.error, null, {timeout: 15000});
   assert.equal(await page.evaluate(() => window.brickplay.error),
                'stopped.sim: the recording was cut short after line 4; replaying what it holds');
+});
+
+test('a gamepad in the page: the stick moves the cursor, A taps at it, B launches, Start pauses, unplugging lets go', async (t) => {
+  const context = await browser.newContext(DESKTOP);
+  t.after(() => context.close());
+  await plugGamepad(context);
+  const page = await openGame(context, server.url);
+  await waitFrame(page, 'the title', title);
+  const hold = (button, down) => page.evaluate(([b, d]) => window.testPad.hold(b, d), [button, down]);
+  // The overlay's white pixels: the cursor is drawn there, never on the game's canvas.
+  const overlayWhite = () => page.evaluate(() => {
+    const d = document.getElementById('overlay').getContext('2d').getImageData(0, 0, 240, 320).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i + 3] && d[i] === 255 ? 1 : 0;
+    return n;
+  });
+  assert.equal(await overlayWhite(), 0, 'no cursor before the pad is used');
+
+  // The stylus at START, then the stick pushes the cursor a little right of it.
+  const start = await pagePoint(page, BUTTON.start);
+  await page.mouse.move(start.x, start.y);
+  await waitFrame(page, 'the stylus at START', (f) => f.stylusMoveX === BUTTON.start[0]);
+  await page.evaluate(() => window.testPad.stick(0.6, 0));
+  const moved = await waitFrame(page, 'the stick moving the stylus', (f) => f.stylusMoveX >= BUTTON.start[0] + 6);
+  await page.evaluate(() => window.testPad.stick(0.1, 0));  // inside the dead zone
+  assert.ok(moved.stylusMoveX < BUTTON.start[0] + 40);
+  await page.waitForFunction(() => document.getElementById('overlay').getContext('2d').getImageData(0, 0, 240, 320)
+    .data.some((v, i) => i % 4 === 3 && v), null, {timeout: 5000});
+  assert.ok(await overlayWhite() > 0, 'the cursor is drawn over the picture');
+
+  await hold(0, true);  // A taps at the cursor
+  const tapped = await waitFrame(page, 'the tap on START', (f) => f.tapY === BUTTON.start[1] - 20);
+  assert.ok(tapped.tapX >= BUTTON.start[0] + 6, 'the tap was at the cursor: ' + tapped.tapX);
+  await hold(0, false);
+  await waitFrame(page, 'play in stage 1', playing);
+
+  await hold(1, true);  // B is button A: it launches
+  await waitFrame(page, 'the ball launched by B', (f) => f.buttonA === 1 && f.ballState === 1);
+  await hold(1, false);
+  await waitFrame(page, 'B let go', (f) => f.buttonA === 0);
+
+  await hold(9, true);  // Start pauses
+  await page.waitForFunction(() => window.brickplay.paused, null, {timeout: 5000});
+  await hold(9, false);
+  await page.waitForTimeout(100);
+  await hold(9, true);
+  await page.waitForFunction(() => !window.brickplay.paused, null, {timeout: 5000});
+  await hold(9, false);
+
+  await hold(1, true);
+  await waitFrame(page, 'B held', (f) => f.buttonA === 1);
+  await page.evaluate(() => window.testPad.unplug());
+  await waitFrame(page, 'B let go when the pad went', (f) => f.buttonA === 0);
+  assert.ok(!page.consoleMessages.some((m) => m.startsWith('pageerror')), page.consoleMessages.join('\n'));
 });

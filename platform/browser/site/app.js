@@ -3,17 +3,25 @@
 // audio.js the sound, storage.js the progress file, controls.js the
 // buttons, offline.js the offline copy). The game itself is brickplay.js /
 // brickplay.wasm, which runs after this module (index.html) and calls the
-// functions of Module.page below (platform/browser/library.js).
+// functions of Module.page below (platform/browser/library.js); gamepad.js
+// reads the pads and overlay.js draws the host core's overlay.
 import {playSounds, toggleSound} from './audio.js';
 import {show} from './canvas.js';
 import {showNotice, showPaused, toggleFullscreen} from './controls.js';
+import {pollGamepads} from './gamepad.js';
 import './input.js';
 import {keepOffline} from './offline.js';
+import {overlayChanged} from './overlay.js';
 import {game, now, params, state} from './state.js';
 import {readProgress, writeProgress} from './storage.js';
 
 const page = {
-  nextFrame(callback) { requestAnimationFrame(() => callback(now())); },
+  nextFrame(callback) {
+    requestAnimationFrame(() => {
+      pollGamepads();
+      callback(now());
+    });
+  },
   show,
   readProgress,
   writeProgress,
@@ -32,6 +40,7 @@ const page = {
   trace(line) { state.trace.push(line); },
   sounds(list) { playSounds(list); },
   paused(paused) { showPaused(paused); },
+  overlay: overlayChanged,
   command(name) {
     if (name === 'mute') toggleSound();
     if (name === 'fullscreen') toggleFullscreen();

@@ -5,6 +5,7 @@ import {createPicture} from './picture.js';
 import {game, state} from './state.js';
 
 const canvas = document.getElementById('screen');
+const overlay = document.getElementById('overlay');
 const controls = document.getElementById('controls');
 const pausedBox = document.getElementById('paused');
 const loading = document.getElementById('loading');
@@ -28,7 +29,8 @@ export function layout() {
   // A transform, not a CSS size and position: layout rounds those to
   // 1/64 of a CSS pixel, which at a ratio like 3 moves the picture off the
   // device pixels and makes some rows twice as high as others.
-  canvas.style.transform = 'translate(' + left / dpr + 'px, ' + top / dpr + 'px) scale(' + s / dpr + ')';
+  canvas.style.transform = overlay.style.transform =
+    'translate(' + left / dpr + 'px, ' + top / dpr + 'px) scale(' + s / dpr + ')';
   state.scale = s;
   Object.assign(pausedBox.style, {left: left / dpr + 'px', top: top / dpr + 'px',
                                   width: W * s / dpr + 'px', height: H * s / dpr + 'px'});
