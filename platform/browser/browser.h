@@ -81,4 +81,8 @@ void brickplay_paused(int paused);
 void brickplay_command(const char* name);
 // The host core's overlay changed: the page draws brickplay_overlay again.
 void brickplay_overlay_changed();
+// The count of games in which the player launched the ball, as the page
+// keeps it (its own storage, not the progress file's), and its new value.
+int brickplay_launched_games();
+void brickplay_store_launched_games(int count);
 }

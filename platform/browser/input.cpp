@@ -51,6 +51,7 @@ public:
         }
     }
     void OverlayChanged() override { brickplay_overlay_changed(); }
+    void LaunchedGamesChanged(int count) override { brickplay_store_launched_games(count); }
 };
 PageHost pageHost;
 
@@ -70,6 +71,7 @@ bool StartInput() {
         brickplay_refused("device", "?device= needs the handheld's speed in milliseconds from 1 to 1000, or off");
         return false;
     }
+    settings.launchedGames = brickplay_launched_games();
     Clock().SetFrameGap(settings.deviceFrameMs);
     hostcore::Start(&pageHost, settings, 0);
     return true;
@@ -126,6 +128,9 @@ EMSCRIPTEN_KEEPALIVE void brickplay_pad(int button, int down, double ms) {
 EMSCRIPTEN_KEEPALIVE void brickplay_pad_stick(double x, double y) { hostcore::PadStick(x, y); }
 // The last pad went.
 EMSCRIPTEN_KEEPALIVE void brickplay_pads_gone() { hostcore::PadsGone(); }
+
+// The page switched its sound on or off: SOUND ON or SOUND OFF for a moment.
+EMSCRIPTEN_KEEPALIVE void brickplay_sound_switched(int on, double ms) { hostcore::SoundSwitched(on != 0, At(ms)); }
 
 // The page's own buttons: 0 the launch button (down or up), 1 pause.
 EMSCRIPTEN_KEEPALIVE void brickplay_button(int which, int down, double ms) {

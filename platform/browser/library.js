@@ -54,6 +54,12 @@ mergeInto(LibraryManager.library, {
   brickplay_overlay_changed: function() {
     Module['page']['overlay']();
   },
+  brickplay_launched_games: function() {
+    return Module['page']['launchedGames']();
+  },
+  brickplay_store_launched_games: function(count) {
+    Module['page']['storeLaunchedGames'](count);
+  },
   brickplay_command: function(name) {
     Module['page']['command'](UTF8ToString(name));
   },

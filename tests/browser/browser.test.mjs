@@ -863,3 +863,80 @@ test('a gamepad in the page: the stick moves the cursor, A taps at it, B launche
   await waitFrame(page, 'B let go when the pad went', (f) => f.buttonA === 0);
   assert.ok(!page.consoleMessages.some((m) => m.startsWith('pageerror')), page.consoleMessages.join('\n'));
 });
+
+// White pixels of the page's overlay canvas in display rows from..to-1: the
+// host core's drawing over the picture, never on the game's canvas.
+function overlayWhiteRows(page, from, to) {
+  return page.evaluate(([from, to]) => {
+    const d = document.getElementById('overlay').getContext('2d').getImageData(0, from, 240, to - from).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i + 3] && d[i] === 255 ? 1 : 0;
+    return n;
+  }, [from, to]);
+}
+const HINT_ROWS = [200, 217], NOTICE_ROWS = [34, 67];
+
+test('the launch hint shows over the picture while the ball waits in a player\'s first games, counted in the page\'s storage', async (t) => {
+  const page = await game(t);
+  assert.equal(await page.evaluate(() => localStorage.getItem('brickplay:launched-games')), null);
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  await page.waitForFunction(() => {
+    const d = document.getElementById('overlay').getContext('2d').getImageData(0, 200, 240, 17).data;
+    return d.some((v, i) => i % 4 === 0 && v === 255 && d[i + 3]);
+  }, null, {timeout: 10000});
+  // The game's canvas holds the game's frame alone.
+  const shown = await canvasHash(page);
+  assert.equal(shown.hash, (await traceFrames(page))[shown.frame - 1].display, 'the hint is not in the frame');
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
+  await page.keyboard.up('ArrowUp');
+  await page.waitForFunction(() => localStorage.getItem('brickplay:launched-games') === '1', null, {timeout: 5000});
+  assert.equal(await overlayWhiteRows(page, ...HINT_ROWS), 0, 'the hint went with the launch');
+  assert.doesNotMatch(await page.evaluate(() => Module.UTF8ToString(Module._brickplay_recording())), /LAUNCH/);
+
+  // After three games with a launch, no hint: a second page, the ball waiting past the hint's time.
+  await page.evaluate(() => localStorage.setItem('brickplay:launched-games', '3'));
+  await page.reload();
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  const waited = await waitFrame(page, 'play in stage 1', playing);
+  await waitFrame(page, 'the ball waiting 5 s', (f) => f.ballState === 0 && f.tick > waited.tick + 5000, 20000);
+  assert.equal(await overlayWhiteRows(page, ...HINT_ROWS), 0, 'no hint after three games');
+});
+
+test('M shows SOUND OFF, then SOUND ON, over the picture for a moment', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  assert.equal(await overlayWhiteRows(page, ...NOTICE_ROWS), 0);
+  for (const muted of [true, false]) {
+    await page.keyboard.press('m');
+    assert.equal(await page.evaluate(() => window.brickplay.muted), muted);
+    await page.waitForFunction(([from, to]) => {
+      const d = document.getElementById('overlay').getContext('2d').getImageData(0, from, 240, to - from).data;
+      return d.some((v, i) => i % 4 === 0 && v === 255 && d[i + 3]);
+    }, NOTICE_ROWS, {timeout: 5000});
+    const shown = await canvasHash(page);
+    assert.equal(shown.hash, (await traceFrames(page))[shown.frame - 1].display, 'the notice is not in the frame');
+    // It runs out by itself.
+    await page.waitForFunction(([from, to]) => {
+      const d = document.getElementById('overlay').getContext('2d').getImageData(0, from, 240, to - from).data;
+      return !d.some((v, i) => i % 4 === 3 && v);
+    }, NOTICE_ROWS, {timeout: 5000});
+  }
+});
+
+test('on a phone a long press on the play surface is button A, held until the finger lifts', async (t) => {
+  const page = await game(t, PHONE);
+  const cdp = await page.context_.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y}] : []});
+  await waitFrame(page, 'the title', title);
+  await touch('touchStart', await pagePoint(page, BUTTON.start));
+  await touch('touchEnd');
+  await waitFrame(page, 'play in stage 1', playing);
+  await touch('touchStart', await pagePoint(page, [120, 150]));
+  await waitFrame(page, 'button A from the long press', (f) => f.buttonA === 1 && f.ballState === 1);
+  await touch('touchEnd');
+  await waitFrame(page, 'button A let go', (f) => f.buttonA === 0);
+});

@@ -13,7 +13,7 @@ import './input.js';
 import {keepOffline} from './offline.js';
 import {overlayChanged} from './overlay.js';
 import {game, now, params, state} from './state.js';
-import {readProgress, writeProgress} from './storage.js';
+import {launchedGames, readProgress, storeLaunchedGames, writeProgress} from './storage.js';
 
 const page = {
   nextFrame(callback) {
@@ -25,6 +25,8 @@ const page = {
   show,
   readProgress,
   writeProgress,
+  launchedGames,
+  storeLaunchedGames,
   flag(name) { return params.has(name); },
   value(name) { return params.get(name); },
   // The address asked for what cannot be: the game does not start, and the

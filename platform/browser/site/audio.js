@@ -5,7 +5,7 @@
 // clipping. M, or the Sound button, switches them off and on; ?mute starts
 // without.
 import {showSound} from './controls.js';
-import {game, params, state} from './state.js';
+import {game, now, params, running, state} from './state.js';
 
 let audio = null, output = null;
 const buffers = [], names = [];
@@ -50,6 +50,8 @@ function label() { showSound(soundButton, state.muted); }
 export function toggleSound() {
   state.muted = !state.muted;
   label();
+  // SOUND OFF or SOUND ON over the picture for a moment, the core's words.
+  if (running()) game.module._brickplay_sound_switched(state.muted ? 0 : 1, now());
 }
 
 export function playSounds(list) {

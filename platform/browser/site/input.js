@@ -16,16 +16,47 @@ function pointer(phase, e) {
   game.module._brickplay_pointer(game.constants[phase], e.button, x, y, e.pointerType === 'mouse' ? 0 : 1, now());
 }
 
+// A finger or a pen held still on the play surface is button A, as the
+// right mouse button is: after a moment it holds A until it lifts.
+const LONG_PRESS_MS = 500, LONG_PRESS_SLOP = 10;  // CSS pixels it may wander
+let longPress = null;
+function endLongPress() {
+  if (!longPress) return;
+  clearTimeout(longPress.timer);
+  if (longPress.held) button('launch', false);
+  longPress = null;
+}
+
 stage.addEventListener('pointerdown', (e) => {
   if (!e.isPrimary) return;
   e.preventDefault();
   if (e.pointerType === 'touch') showLaunch();
+  endLongPress();
+  if (e.pointerType !== 'mouse' && !state.paused) {
+    const press = longPress = {x: e.clientX, y: e.clientY, held: false};
+    press.timer = setTimeout(() => {
+      press.held = true;
+      button('launch', true);
+    }, LONG_PRESS_MS);
+  }
   // The drag goes on outside the picture (a press that resumes a pause starts none).
   if (!state.paused) stage.setPointerCapture(e.pointerId);
   pointer('press', e);
 });
-stage.addEventListener('pointermove', (e) => { if (e.isPrimary) pointer('move', e); });
-stage.addEventListener('pointerup', (e) => { if (e.isPrimary) pointer('release', e); });
+stage.addEventListener('pointermove', (e) => {
+  if (!e.isPrimary) return;
+  if (longPress && !longPress.held && Math.hypot(e.clientX - longPress.x, e.clientY - longPress.y) > LONG_PRESS_SLOP) {
+    clearTimeout(longPress.timer);
+    longPress = null;
+  }
+  pointer('move', e);
+});
+stage.addEventListener('pointerup', (e) => {
+  if (!e.isPrimary) return;
+  endLongPress();
+  pointer('release', e);
+});
+stage.addEventListener('pointercancel', (e) => { if (e.isPrimary) endLongPress(); });
 stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
 function key(e, down) {

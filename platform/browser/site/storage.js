@@ -2,6 +2,9 @@
 // page's localStorage as hex. Where the browser keeps no storage the game
 // runs without saves and says so once in the console.
 const STORAGE_KEY = 'brickplay:dazED.dat';
+// The page's own count of games in which the ball was launched, which ends
+// the launch hint after a few; the game never sees it.
+const LAUNCHED_KEY = 'brickplay:launched-games';
 
 let warned = false;
 function problem(error) {
@@ -42,5 +45,23 @@ export function writeProgress(bytes) {
   } catch (e) {
     problem(e);
     return false;
+  }
+}
+
+// 0 when none is kept or it is not a count (the hint shows again, harmlessly).
+export function launchedGames() {
+  try {
+    const text = window.localStorage.getItem(LAUNCHED_KEY);
+    return text !== null && /^[0-9]{1,3}$/.test(text) ? Number(text) : 0;
+  } catch (e) {
+    return 0;
+  }
+}
+
+export function storeLaunchedGames(count) {
+  try {
+    window.localStorage.setItem(LAUNCHED_KEY, String(count));
+  } catch (e) {
+    problem(e);
   }
 }
