@@ -81,6 +81,18 @@ TEST(FrameHash, MatchesThePlainLoopOnChangingBuffers) {
              for (size_t i = 0; i < 16; ++i) b[at + i] = static_cast<unsigned char>(r());
              b[0] = static_cast<unsigned char>(call);  // a changing first chunk
          }},
+        {"the picture scrolls, so rows take contents that other rows held", 153600, 300,
+         [](std::vector<unsigned char>& b, std::mt19937& r, int call) {
+             static std::vector<unsigned char> lines;  // 50 rows of 480 bytes, repeated down a tall picture
+             if (call == 0) {
+                 lines.resize(50 * 480);
+                 for (auto& v : lines) v = static_cast<unsigned char>(r());
+             }
+             int top = call % 7 == 0 ? call / 2 : call;  // now and then a jump back, as the credits restart
+             for (size_t row = 0; row < 320; ++row)
+                 std::memcpy(&b[row * 480], &lines[(row + top) * 7 % 50 * 480], 480);
+             b[(call * 131) % b.size()] ^= 0x5A;  // the ball, on a different row each call
+         }},
         {"a change that stays for a few calls, then goes back", 4800, 400,
          [](std::vector<unsigned char>& b, std::mt19937&, int call) {
              b[0] = static_cast<unsigned char>(call);

@@ -10,9 +10,11 @@
 // One FNV-1a step is h' = (h ^ b) * p. The low byte of h' depends only on the
 // low byte of h and on b, so a run of n bytes takes h to (h - l) * p^n + T(l),
 // where l is h's low byte and T(l) is the run's hash started from l alone.
-// The buffer is cut into chunks, and each keeps the terms T(l) of one content
-// of its own: a chunk that holds that content again costs one multiply,
-// whatever came before it.
+// The buffer is cut into chunks (rows), and the terms are kept by content, not
+// by place: when the picture scrolls, a row's content is one that another row
+// held before, and its terms serve wherever it lands. A row whose term is not
+// kept is made from its pieces' terms, kept the same way, so a row the ball
+// crosses costs its changed pieces only.
 class FrameHasher {
 public:
     explicit FrameHasher(size_t size);
@@ -20,18 +22,42 @@ public:
     uint64_t Hash(const unsigned char* data);
 
 private:
-    struct Chunk {
-        uint64_t known[4] = {};  // bit l: T(l) of the kept content is made
-        int misses = 0;          // terms made one at a time for the kept content
-        int repeats = 0;         // calls in a row with the same other content
+    // Contents of chunks of one size, each with the terms made for it, in a
+    // fixed number of entries.
+    class Table {
+    public:
+        // missesBeforeAll: after this many terms made one at a time, all 256
+        // are made at once (0: never).
+        Table(size_t chunk, size_t entries, int missesBeforeAll);
+        // T(low) of the n <= chunk bytes; hint is the entry that the chunk's
+        // place held in the last call (updated), single makes one term.
+        template <class Single>
+        uint64_t Term(const unsigned char* bytes, size_t n, unsigned low, int& hint, uint32_t call, Single single);
+
+    private:
+        struct Entry {
+            uint64_t key = 0;        // the content's quick key, to find it
+            uint64_t known[4] = {};  // bit l: T(l) is made
+            uint32_t length = 0;     // 0: empty
+            uint32_t lastCall = 0;   // for choosing which entry of a set to reuse
+            int misses = 0;          // terms made one at a time
+        };
+        int Find(uint64_t key, const unsigned char* bytes, size_t n) const;
+        int Insert(uint64_t key, const unsigned char* bytes, size_t n, uint32_t call);
+        void MakeAllTerms(int e, const unsigned char* bytes, size_t n);
+
+        size_t chunk;
+        int missesBeforeAll;
+        std::vector<Entry> entries;
+        std::vector<unsigned char> contents;  // entry e's content at [e * chunk]
+        std::vector<uint64_t> terms;          // entry e's T(l) at [e * 256 + l]
     };
-    void Keep(size_t k, const unsigned char* bytes, size_t n);
-    void MakeAllTerms(size_t k, const unsigned char* bytes, size_t n);
+    uint64_t RowTerm(const unsigned char* bytes, size_t n, unsigned low, size_t row);
 
     size_t size;
-    std::vector<Chunk> chunks;
-    std::vector<unsigned char> kept;    // each chunk's content that its terms are for
-    std::vector<unsigned char> recent;  // its other content in the last call
-    std::vector<uint64_t> terms;        // T(l) of chunk k's kept content at [k * 256 + l]
-    uint64_t lastPower, fullPower;      // p^n for the last chunk and for every other
+    uint32_t call = 0;
+    Table rows, pieces;
+    std::vector<int> rowHeld, pieceHeld;  // the entry each place held in the last call, or -1
+    uint64_t lastPower, fullPower;        // p^n for the last row and for every other
+    uint64_t piecePower;                  // p^n for a whole piece
 };
