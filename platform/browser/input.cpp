@@ -143,6 +143,10 @@ EMSCRIPTEN_KEEPALIVE void brickplay_button(int which, int down, double ms) {
 
 extern "C" {
 
+// The words under PAUSED, from the core's one table, so the page says what
+// the desktop says for the input used last.
+EMSCRIPTEN_KEEPALIVE const char* brickplay_pause_hint() { return hostcore::CurrentOverlay().pauseHint; }
+
 // The numbers the page needs, from their one source, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* brickplay_constants() {
     static std::string json;

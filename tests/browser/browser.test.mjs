@@ -141,6 +141,7 @@ test('P pauses: no frame runs and no input reaches the game; a click resumes wit
   await page.waitForTimeout(100);
   const frozen = await frameCount(page);
   assert.ok(await page.isVisible('#paused'), 'PAUSED is shown');
+  assert.equal(await page.textContent('#paused small'), 'P OR CLICK TO PLAY', 'the pause words are the core\'s');
   await page.keyboard.down('Space');
   const p = await pagePoint(page, [30, 100]);
   await page.mouse.move(p.x, p.y);

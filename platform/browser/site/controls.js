@@ -56,6 +56,8 @@ if (window.matchMedia && matchMedia('(pointer: coarse)').matches) launch.hidden 
 // The module paused or resumed the game: the last picture stays, dimmed.
 export function showPaused(paused) {
   state.paused = paused;
+  const m = game.module;
+  if (paused && m) pausedBox.querySelector('small').textContent = m.UTF8ToString(m._brickplay_pause_hint());
   pausedBox.hidden = !paused;
   pauseButton.textContent = paused ? 'Resume' : 'Pause';
 }
