@@ -31,10 +31,10 @@ add_custom_command(
 # ---- platform stand-in: services shared by every backend
 file(GLOB PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/common/*.cpp)
 if(WIN32)
-  # Windows has its own file and output services.
-  list(FILTER PLATFORM_COMMON_SOURCES EXCLUDE REGEX ".*/(files|output)\\.cpp$")
-  list(APPEND PLATFORM_COMMON_SOURCES ${CMAKE_SOURCE_DIR}/platform/windows/files.cpp
-       ${CMAKE_SOURCE_DIR}/platform/windows/native_files.cpp ${CMAKE_SOURCE_DIR}/platform/windows/output.cpp)
+  # Windows has its own output service and its own calls under the file service.
+  list(FILTER PLATFORM_COMMON_SOURCES EXCLUDE REGEX ".*/(native_files_posix|output)\\.cpp$")
+  list(APPEND PLATFORM_COMMON_SOURCES ${CMAKE_SOURCE_DIR}/platform/windows/native_files.cpp
+       ${CMAKE_SOURCE_DIR}/platform/windows/output.cpp)
 endif()
 add_library(platform_common STATIC ${PLATFORM_COMMON_SOURCES} ${CMAKE_BINARY_DIR}/embedded_resources.cpp)
 target_include_directories(platform_common PUBLIC ${CMAKE_SOURCE_DIR}/platform PRIVATE ${CMAKE_SOURCE_DIR}/platform/common)

@@ -3,30 +3,26 @@
 // folder (separators, "..", empty or odd names) is refused.
 //
 // Opening never blocks and never follows a link: only a plain file is
-// opened, and it is looked at before it is opened, so a FIFO or a device
-// in its place is refused without waiting for a peer.
+// opened, so a FIFO or a device in its place is refused without waiting for
+// a peer.
 //
 // A handle with write access never writes the file in place. Its writes are
 // kept until CloseHandle, which writes the whole new content (the old bytes
 // with the writes laid over them, so a shorter text keeps the old tail, as
 // an in-place write without truncation leaves it) to a temporary file in the
-// same folder through the output service (output.h), flushes it, renames
-// it over the old file and flushes the folder. A crash or a full disk at any
-// point leaves the old bytes or the new ones, never a mixture.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// same folder, flushes it and puts it over the old file. A crash or a full
+// disk at any point leaves the old bytes or the new ones, never a mixture.
+//
+// These rules are every system's; the system calls are behind
+// native_files.h.
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "backend.h"
 #include "host.h"
-#include "output.h"
+#include "native_files.h"
 
 namespace {
 
@@ -36,13 +32,12 @@ host::FileFailureHook failureHook = nullptr;
 struct OpenFile {
     bool used = false;
     bool read = false, write = false;
-    int fd = -1;          // the file as it was at open; -1 when it is still to be made
-    uint64_t oldSize = 0;  // its bytes that count (0 after CREATE_ALWAYS)
-    mode_t mode = 0;      // its permissions, kept by the replacement
-    bool changed = false;  // CloseHandle has something to commit
+    native::File file = native::noFile;  // the file as it was at open; none when it is still to be made
+    uint64_t oldSize = 0;                // its bytes that count (0 after CREATE_ALWAYS)
+    bool changed = false;                // CloseHandle has something to commit
     uint64_t position = 0;
-    std::vector<std::pair<uint64_t, std::string>> writes;  // in order; later ones win
-    std::string path, folder, name;
+    native::Writes writes;  // in order; later ones win
+    std::string path, name;
 };
 
 // A handle is a slot number plus one; the game keeps at most one file open.
@@ -68,51 +63,8 @@ bool HostPath(LPCWSTR path, std::string* name) {
     return !name->empty() && *name != "." && *name != "..";
 }
 
-bool Step(const char* name) { return common::FileStep(name); }
-
 void Report(const std::string& path, const std::string& what) {
     if (failureHook) failureHook("cannot save the progress file " + path + ": " + what);
-}
-
-std::string Reason(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
-
-// Makes the new content and puts it in the old file's place through the
-// output service; on failure the old file is untouched and the reason is in *why.
-bool Commit(const OpenFile& f, std::string* why) {
-    host::Output out;
-    if (!out.Open(f.path, host::Output::Whole, f.mode)) return *why = out.Error(), false;
-    uint64_t oldSize = f.oldSize, end = 0;
-    for (const auto& w : f.writes) end = std::max<uint64_t>(end, w.first + w.second.size());
-    // Chunk by chunk: the old bytes with the writes laid over them, later
-    // ones winning, as in place.
-    static char chunk[65536];
-    for (uint64_t at = 0; at < std::max(oldSize, end);) {
-        size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof chunk, std::max(oldSize, end) - at));
-        std::memset(chunk, 0, want);
-        for (size_t got = 0; at + got < oldSize && got < want;) {
-            if (!Step("read")) return *why = Reason("cannot read the old file"), false;
-            size_t ask = static_cast<size_t>(std::min<uint64_t>(want - got, oldSize - at - got));
-            ssize_t n = pread(f.fd, chunk + got, ask, static_cast<off_t>(at + got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return *why = Reason("cannot read the old file"), false;
-            if (n == 0) {
-                oldSize = at + got;  // it became shorter since it was opened
-                break;
-            }
-            got += static_cast<size_t>(n);
-        }
-        want = static_cast<size_t>(std::min<uint64_t>(want, std::max(oldSize, end) - at));
-        for (const auto& w : f.writes) {
-            uint64_t from = std::max(w.first, at), to = std::min<uint64_t>(w.first + w.second.size(), at + want);
-            if (from < to)
-                std::memcpy(chunk + static_cast<size_t>(from - at), w.second.data() + static_cast<size_t>(from - w.first),
-                            static_cast<size_t>(to - from));
-        }
-        if (!out.Write(chunk, want)) break;
-        at += want;
-    }
-    if (!out.Close(true)) return *why = out.Error(), false;
-    return true;
 }
 
 }  // namespace
@@ -135,53 +87,36 @@ HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, 
         if (saving) Report("\\" + name, "not a plain file name in the root folder");
         return INVALID_HANDLE_VALUE;
     }
-    std::string file = rootFolder + "/" + name;
+    std::string file = native::Join(rootFolder, name);
     auto refuse = [&](const std::string& why) {
         if (saving) Report(file, why);
         return INVALID_HANDLE_VALUE;
     };
     size_t slot = 0;
     while (slot < sizeof files / sizeof files[0] && files[slot].used) ++slot;
-    if (slot == sizeof files / sizeof files[0]) return errno = EMFILE, refuse(Reason("too many open files"));
+    if (slot == sizeof files / sizeof files[0]) return refuse("too many open files");
 
     OpenFile f;
     f.used = true;
     f.read = read || !write;
     f.write = write;
     f.path = file;
-    f.folder = rootFolder;
     f.name = name;
-    struct stat st;
-    if (!Step("open")) return refuse(Reason("cannot open it"));
-    if (lstat(file.c_str(), &st) == 0) {
-        if (S_ISLNK(st.st_mode)) return refuse("it is a symbolic link, which is never followed");
-        if (!S_ISREG(st.st_mode)) return refuse("it is not a plain file");
-        if (disposition == CREATE_NEW) return errno = EEXIST, refuse(Reason("cannot create it"));
-        int fd = open(file.c_str(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return refuse(Reason("cannot open it"));
-        // It may have been swapped for something else since it was looked at.
-        if (fstat(fd, &st) != 0) {
-            HANDLE h = refuse(Reason("cannot look at it"));
-            close(fd);
-            return h;
+    std::string why;
+    uint64_t size = 0;
+    native::Found found = native::OpenPlain(file, write, &f.file, &size, &why);
+    if (found == native::Found::refused) return refuse(why);
+    if (found == native::Found::plain) {
+        if (disposition == CREATE_NEW) {
+            native::Close(f.file);
+            return refuse("cannot create it (it exists)");
         }
-        if (!S_ISREG(st.st_mode)) {
-            close(fd);
-            return refuse("it is not a plain file");
-        }
-        f.fd = fd;
-        f.oldSize = disposition == CREATE_ALWAYS ? 0 : static_cast<uint64_t>(st.st_size);
-        f.mode = st.st_mode & 07777;
-        f.changed = disposition == CREATE_ALWAYS && st.st_size > 0;
-    } else if (errno == ENOENT && creates) {
-        // Made by CloseHandle, empty if nothing is written.
-        mode_t mask = umask(0);
-        umask(mask);
-        f.mode = 0644 & ~mask;
-        f.changed = write;
-        if (!write) return refuse(Reason("cannot create it without write access"));
+        f.oldSize = disposition == CREATE_ALWAYS ? 0 : size;
+        f.changed = disposition == CREATE_ALWAYS && size > 0;
     } else {
-        return refuse(Reason("cannot open it"));
+        if (!creates) return INVALID_HANDLE_VALUE;
+        if (!write) return refuse("cannot create it without write access");
+        f.changed = true;  // made by CloseHandle, empty if nothing is written
     }
     files[slot] = std::move(f);
     return ToHandle(slot);
@@ -199,9 +134,8 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void*) {
     std::memset(out, 0, count);
     DWORD old = static_cast<DWORD>(f->oldSize > f->position ? std::min<uint64_t>(count, f->oldSize - f->position) : 0);
     for (DWORD total = 0; total < old;) {
-        ssize_t n = pread(f->fd, out + total, old - total, static_cast<off_t>(f->position + total));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return 0;
+        size_t n = 0;
+        if (!native::ReadAt(f->file, out + total, old - total, f->position + total, &n)) return 0;
         if (n == 0) {
             count = total;  // it became shorter since it was opened
             break;
@@ -239,10 +173,10 @@ BOOL CloseHandle(HANDLE object) {
     bool ok = true;
     if (f->write && f->changed) {
         std::string why;
-        ok = Commit(*f, &why);
+        ok = native::Replace(f->path, rootFolder, f->name, &f->file, f->oldSize, f->writes, &why);
         if (!ok) Report(f->path, why);
     }
-    if (f->fd >= 0) close(f->fd);
+    if (f->file != native::noFile) native::Close(f->file);
     *f = OpenFile{};
     return ok;
 }

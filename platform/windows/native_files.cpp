@@ -1,4 +1,4 @@
-// The Windows file service's system calls (see native_files.h).
+// The progress file service's system calls on Windows (see native_files.h).
 #include "native_files.h"
 
 #include <windows.h>
@@ -53,6 +53,8 @@ bool WriteAll(HANDLE out, const char* data, size_t size, uint64_t offset) {
 }
 
 }  // namespace
+
+std::string Join(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
 Found OpenPlain(const std::string& path, bool write, File* file, uint64_t* size, std::string* why) {
     *file = noFile;

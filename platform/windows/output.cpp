@@ -2,7 +2,8 @@
 // systems (a plain file only, never through a link; a new name beside the
 // target made exclusively and moved over it; every write, flush and close
 // checked), through the C runtime's descriptors and std::filesystem, whose
-// rename replaces a file already there.
+// rename replaces a file already there. It keeps the fault hook its steps
+// share with the progress file's service.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -13,12 +14,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host.h"
 #include "native_files.h"
 #include "output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+host::FileStepHook stepHook = nullptr;
 
 constexpr size_t bufferSize = 65536;
 
@@ -59,7 +63,13 @@ int MakeTemporary(const std::string& folder, const std::string& name, std::strin
 
 }  // namespace
 
+namespace native {
+bool Step(const char* name) { return !stepHook || stepHook(name) == 0; }
+}  // namespace native
+
 namespace host {
+
+void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 
 Output::~Output() { Abandon(); }
 
