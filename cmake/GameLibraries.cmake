@@ -31,8 +31,8 @@ add_custom_command(
 # ---- platform stand-in: services shared by every backend
 file(GLOB PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/common/*.cpp)
 if(WIN32)
-  # Windows has its own output service and its own calls under the file service.
-  list(FILTER PLATFORM_COMMON_SOURCES EXCLUDE REGEX ".*/(native_files_posix|output)\\.cpp$")
+  # Windows has its own calls under the file and output services.
+  list(FILTER PLATFORM_COMMON_SOURCES EXCLUDE REGEX ".*/(native_files_posix|output_posix)\\.cpp$")
   list(APPEND PLATFORM_COMMON_SOURCES ${CMAKE_SOURCE_DIR}/platform/windows/native_files.cpp
        ${CMAKE_SOURCE_DIR}/platform/windows/output.cpp)
 endif()

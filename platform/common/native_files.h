@@ -1,6 +1,7 @@
-// The few calls the progress file's service (files.cpp) needs from the
-// system; the build picks native_files_posix.cpp or the Windows
-// platform/windows/native_files.cpp. The header is free of system headers:
+// The few calls the progress file's service (files.cpp) and the output
+// service (output.cpp) need from the system; the build picks
+// native_files_posix.cpp and output_posix.cpp, or the Windows
+// platform/windows/native_files.cpp and output.cpp. The header is free of system headers:
 // the game's own spellings of CreateFileW and its types (platform.h) would
 // clash with the Windows ones in one file.
 #pragma once
@@ -42,5 +43,26 @@ bool Replace(const std::string& path, const std::string& folder, const std::stri
 
 // The fault tests' hook (host::SetFileStepHook): false when it fails the step.
 bool Step(const char* name);
+
+// ---- the output service's (output.cpp); an output is a C runtime descriptor
+
+// "the system's reason" for error (an errno) met in folder.
+std::string ErrorText(int error, const std::string& folder);
+// Writes some of size bytes; the count, 0 when nothing could be, or -1 with errno.
+long WriteSome(int fd, const char* data, size_t size);
+// Cuts the file to size bytes and writes on from there.
+bool Cut(int fd, int64_t size);
+// Asks the disk to keep what was written (false with errno).
+bool Sync(int fd);
+// A checked close (false with errno); DropOutput closes without a word.
+bool CloseOutput(int fd);
+void DropOutput(int fd);
+// What is at path when it is not a plain file or nothing; empty when it may be replaced.
+std::string TargetProblem(const std::string& path);
+// Moves the temporary file over path; false with the system's reason in *why.
+bool MoveOver(const std::string& temp, const std::string& path, const std::string& folder, std::string* why);
+// Puts the folder's new names on disk (false with errno); a no-op where a move is enough.
+bool SyncFolder(const std::string& folder);
+void Remove(const std::string& path);
 
 }  // namespace native

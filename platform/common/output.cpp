@@ -1,155 +1,35 @@
-// The output service of output.h on POSIX systems, and the fault hook its
-// steps share with the progress file's service (Windows has its own, in
-// platform/windows).
+// The output service of output.h: the rules every system shares (the
+// buffer, every write, flush and close checked, the first failure kept, a
+// Whole file put over the target only while that is a plain file or
+// nothing). Opening and the system calls are each system's:
+// output_posix.cpp here, platform/windows/output.cpp (native_files.h).
 #include "output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 
-#include "backend.h"
-#include "host.h"
+#include "native_files.h"
 
 namespace {
-
-host::FileStepHook stepHook = nullptr;
 
 // Handed to the system in pieces of this size; a trace line or a recorded
 // message is far smaller.
 constexpr size_t bufferSize = 65536;
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// What is at the target when it is not a plain file; empty for a plain file.
-const char* KindOf(mode_t mode) {
-    if (S_ISREG(mode)) return "";
-    if (S_ISLNK(mode)) return "is a symbolic link, which is never followed";
-    if (S_ISDIR(mode)) return "is a folder, not a plain file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a plain file";
-    if (S_ISFIFO(mode)) return "is a FIFO, not a plain file";
-    return "is not a plain file";
-}
-
-// A missing name in a folder that exists: the folder's file system (/proc,
-// /sys) makes no files, which ENOENT alone does not say.
-std::string Why(int error, const std::string& folder) {
-    struct stat st;
-    if (error == ENOENT && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return "its folder's file system makes no new files";
-    return std::strerror(error);
-}
-
-// A new file beside the target, never an old one and never through a link.
-int MakeTemporary(const std::string& folder, const std::string& name, std::string* temp) {
-    static uint64_t counter = 0;
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME, &now);
-        uint64_t v = (static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(getpid()) << 32)) + 0x9E3779B97F4A7C15ULL * ++counter;
-        std::string suffix;
-        for (int i = 0; i < 6; ++i, v /= 62) suffix += letters[v % 62];
-        *temp = folder + "/." + name + "." + suffix;
-        int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
 }  // namespace
 
-namespace common {
-bool FileStep(const char* name) {
-    int e = stepHook ? stepHook(name) : 0;
-    if (e != 0) errno = e;
-    return e == 0;
-}
-}  // namespace common
-
 namespace host {
-
-void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 
 Output::~Output() { Abandon(); }
 
 bool Output::Fail(const char* what) {
-    if (error_.empty()) error_ = std::string(what) + " (" + Why(errno, folder_) + ")";
+    if (error_.empty()) error_ = std::string(what) + " (" + native::ErrorText(errno, folder_) + ")";
     return false;
-}
-
-bool Output::Open(const std::string& path, Kind kind, unsigned mode) {
-    Abandon();
-    standard_ = false;
-    flushed_ = 0;
-    error_.clear();
-    path_ = path;
-    kind_ = kind;
-    if (path == "-") {
-        // Standard output is whatever the caller was given; only its writes are ours to check.
-        struct stat st;
-        if (fstat(1, &st) != 0) return Fail("standard output cannot be written");
-        standard_ = true;
-        kind_ = Stream;
-        fd_ = 1;
-        return true;
-    }
-    folder_ = FolderOf(path);
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return error_ = KindOf(st.st_mode), false;
-        mode = st.st_mode & 07777u;
-    } else if (errno == ENOENT) {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~static_cast<unsigned>(mask);
-    } else {
-        return Fail("cannot look at it");
-    }
-    if (!common::FileStep("create")) return Fail("cannot create a temporary file");
-    fd_ = MakeTemporary(folder_, NameOf(path), &temp_);
-    if (fd_ < 0) return temp_.clear(), Fail("cannot create a temporary file");
-    if (fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
-        Fail("cannot set the temporary file's permissions");
-        Abandon();
-        return false;
-    }
-    if (kind_ == Stream) {
-        // In place at once, so that what is flushed survives the program.
-        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            error_ = KindOf(st.st_mode);
-            Abandon();
-            return false;
-        }
-        if (!common::FileStep("rename") || rename(temp_.c_str(), path.c_str()) != 0) {
-            Fail("cannot put the new file in place");
-            Abandon();
-            return false;
-        }
-        temp_.clear();
-    }
-    return true;
 }
 
 bool Output::Drain() {
     size_t done = 0;
     while (done < buffer_.size()) {
-        if (!common::FileStep("write")) break;
-        ssize_t n = write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        long n = native::WriteSome(fd_, buffer_.data() + done, buffer_.size() - done);
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             break;
@@ -178,7 +58,7 @@ bool Output::Rewind(int64_t size) {
     if (fd_ < 0 || standard_ || kind_ != Stream) return false;
     buffer_.clear();
     error_.clear();
-    if (ftruncate(fd_, static_cast<off_t>(size)) != 0 || lseek(fd_, static_cast<off_t>(size), SEEK_SET) < 0) return false;
+    if (!native::Cut(fd_, size)) return false;
     flushed_ = size;
     return true;
 }
@@ -186,80 +66,40 @@ bool Output::Rewind(int64_t size) {
 bool Output::Close(bool durable) {
     if (fd_ < 0) return !Failed();
     bool ok = !Failed() && Drain();
-    if (ok && durable && !standard_ && (!common::FileStep("sync") || fsync(fd_) != 0))
+    if (ok && durable && !standard_ && !native::Sync(fd_))
         ok = Fail(kind_ == Whole ? "cannot flush the temporary file" : "cannot flush");
     if (standard_) {
         fd_ = -1;
         return ok;
     }
-    bool closed = common::FileStep("close") && close(fd_) == 0;
+    bool closed = native::CloseOutput(fd_);
     fd_ = -1;
     if (ok && !closed) ok = Fail(kind_ == Whole ? "cannot close the temporary file" : "cannot close");
     if (kind_ == Whole) {
-        struct stat st;
-        if (ok && lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            error_ = KindOf(st.st_mode);
+        std::string kindError = ok ? native::TargetProblem(path_) : "";
+        if (!kindError.empty()) {
+            error_ = kindError;
             ok = false;
         }
-        if (ok && (!common::FileStep("rename") || rename(temp_.c_str(), path_.c_str()) != 0))
-            ok = Fail("cannot rename the temporary file over it");
-        if (!ok) unlink(temp_.c_str());
+        std::string why;
+        if (ok && !native::MoveOver(temp_, path_, folder_, &why)) {
+            error_ = "cannot rename the temporary file over it (" + why + ")";
+            ok = false;
+        }
+        if (!ok) native::Remove(temp_);
         temp_.clear();
     }
-    if (ok && durable) {
-        // The new name lasts only once the folder is on disk too.
-        int dir = common::FileStep("syncdir") ? open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-        bool synced = dir >= 0 && fsync(dir) == 0;
-        if (!synced) ok = Fail("written, but the folder could not be flushed");
-        if (dir >= 0) close(dir);
-    }
+    // The new name lasts only once the folder is on disk too.
+    if (ok && durable && !native::SyncFolder(folder_)) ok = Fail("written, but the folder could not be flushed");
     return ok;
 }
 
 void Output::Abandon() {
-    if (fd_ >= 0 && !standard_) close(fd_);
+    if (fd_ >= 0 && !standard_) native::DropOutput(fd_);
     fd_ = -1;
-    if (!temp_.empty()) unlink(temp_.c_str());
+    if (!temp_.empty()) native::Remove(temp_);
     temp_.clear();
     buffer_.clear();
-}
-
-std::string OutputProblem(const std::string& path) {
-    struct stat st;
-    if (path == "-") return fstat(1, &st) == 0 ? "" : std::string("standard output: ") + std::strerror(errno);
-    std::string folder = FolderOf(path);
-    if (lstat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return KindOf(st.st_mode);
-        // A file kept read-only says it is not to be replaced.
-        if (access(path.c_str(), W_OK) != 0) return std::string("cannot be written (") + std::strerror(errno) + ")";
-    } else if (errno != ENOENT) {
-        return std::strerror(errno);
-    }
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "no folder " + folder;
-    // Whether files can be made there, found the only sure way: by making
-    // one (permission bits say nothing for root or a read-only mount).
-    std::string probe;
-    int fd = MakeTemporary(folder, "brickplay-probe", &probe);
-    if (fd < 0) return "cannot be written (" + Why(errno, folder) + ")";
-    close(fd);
-    unlink(probe.c_str());
-    return "";
-}
-
-FileIdentity IdentityOf(const std::string& path) {
-    FileIdentity id;
-    struct stat st;
-    if (path == "-" ? fstat(1, &st) == 0 : stat(path.c_str(), &st) == 0) {
-        id.known = true;
-        id.device = st.st_dev;
-        id.inode = st.st_ino;
-    } else if (path != "-" && stat(FolderOf(path).c_str(), &st) == 0) {
-        id.known = true;
-        id.device = st.st_dev;
-        id.inode = st.st_ino;
-        id.name = NameOf(path);
-    }
-    return id;
 }
 
 }  // namespace host

@@ -1,13 +1,14 @@
-// The output service of output.h on Windows: the same rules as on POSIX
-// systems (a plain file only, never through a link; a new name beside the
-// target made exclusively and moved over it; every write, flush and close
-// checked), through the C runtime's descriptors and std::filesystem, whose
-// rename replaces a file already there. It keeps the fault hook its steps
-// share with the progress file's service.
+// The output service's opening and system calls on Windows (its rules are
+// platform/common/output.cpp's): a plain file only, never through a link, a
+// new name beside the target made exclusively, through the C runtime's
+// descriptors and std::filesystem, whose rename replaces a file already
+// there. It keeps the fault hook its steps share with the progress file's
+// service.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 host::FileStepHook stepHook = nullptr;
-
-constexpr size_t bufferSize = 65536;
 
 fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
@@ -71,13 +70,6 @@ namespace host {
 
 void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 
-Output::~Output() { Abandon(); }
-
-bool Output::Fail(const char* what) {
-    if (error_.empty()) error_ = std::string(what) + " (" + std::strerror(errno) + ")";
-    return false;
-}
-
 bool Output::Open(const std::string& path, Kind kind, unsigned) {
     Abandon();
     standard_ = false;
@@ -122,88 +114,6 @@ bool Output::Open(const std::string& path, Kind kind, unsigned) {
     return true;
 }
 
-bool Output::Drain() {
-    size_t done = 0;
-    while (done < buffer_.size()) {
-        if (!native::Step("write")) {
-            errno = ENOSPC;
-            break;
-        }
-        size_t want = std::min<size_t>(buffer_.size() - done, 1u << 30);
-        int n = _write(fd_, buffer_.data() + done, static_cast<unsigned>(want));
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            break;
-        }
-        done += static_cast<size_t>(n);
-        flushed_ += n;
-    }
-    bool ok = done == buffer_.size();
-    buffer_.clear();
-    if (!ok) return Fail(kind_ == Whole ? "cannot write the temporary file" : "cannot write");
-    return true;
-}
-
-bool Output::Write(const char* data, size_t size) {
-    if (fd_ < 0 || Failed()) return false;
-    buffer_.append(data, size);
-    return buffer_.size() < bufferSize || Drain();
-}
-
-bool Output::Flush() {
-    if (fd_ < 0 || Failed()) return false;
-    return Drain();
-}
-
-bool Output::Rewind(int64_t size) {
-    if (fd_ < 0 || standard_ || kind_ != Stream) return false;
-    buffer_.clear();
-    error_.clear();
-    if (_chsize_s(fd_, size) != 0 || _lseeki64(fd_, size, SEEK_SET) < 0) return false;
-    flushed_ = size;
-    return true;
-}
-
-bool Output::Close(bool durable) {
-    if (fd_ < 0) return !Failed();
-    bool ok = !Failed() && Drain();
-    if (ok && durable && !standard_ && (!native::Step("sync") || _commit(fd_) != 0))
-        ok = Fail(kind_ == Whole ? "cannot flush the temporary file" : "cannot flush");
-    if (standard_) {
-        fd_ = -1;
-        return ok;
-    }
-    bool closed = native::Step("close") && _close(fd_) == 0;
-    fd_ = -1;
-    if (ok && !closed) ok = Fail(kind_ == Whole ? "cannot close the temporary file" : "cannot close");
-    if (kind_ == Whole) {
-        std::string kindError = ok ? KindOf(path_) : "";
-        if (!kindError.empty()) {
-            error_ = kindError;
-            ok = false;
-        }
-        if (ok) {
-            std::error_code e;
-            if (!native::Step("rename")) e = std::make_error_code(std::errc::io_error);
-            else fs::rename(PathOf(temp_), PathOf(path_), e);
-            if (e) {
-                error_ = "cannot rename the temporary file over it (" + e.message() + ")";
-                ok = false;
-            }
-        }
-        if (!ok) _wunlink(PathOf(temp_).wstring().c_str());
-        temp_.clear();
-    }
-    return ok;
-}
-
-void Output::Abandon() {
-    if (fd_ >= 0 && !standard_) _close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) _wunlink(PathOf(temp_).wstring().c_str());
-    temp_.clear();
-    buffer_.clear();
-}
 
 std::string OutputProblem(const std::string& path) {
     if (path == "-") {
@@ -243,3 +153,37 @@ FileIdentity IdentityOf(const std::string& path) {
 }
 
 }  // namespace host
+
+namespace native {
+
+std::string ErrorText(int error, const std::string&) { return std::strerror(error); }
+
+long WriteSome(int fd, const char* data, size_t size) {
+    if (!Step("write")) return errno = ENOSPC, -1;
+    return _write(fd, data, static_cast<unsigned>(std::min<size_t>(size, 1u << 30)));
+}
+
+bool Cut(int fd, int64_t size) { return _chsize_s(fd, size) == 0 && _lseeki64(fd, size, SEEK_SET) >= 0; }
+
+bool Sync(int fd) { return Step("sync") && _commit(fd) == 0; }
+
+bool CloseOutput(int fd) { return Step("close") && _close(fd) == 0; }
+
+void DropOutput(int fd) { _close(fd); }
+
+std::string TargetProblem(const std::string& path) { return KindOf(path); }
+
+bool MoveOver(const std::string& temp, const std::string& path, const std::string&, std::string* why) {
+    std::error_code e;
+    if (!Step("rename")) e = std::make_error_code(std::errc::io_error);
+    else fs::rename(PathOf(temp), PathOf(path), e);
+    if (e) *why = e.message();
+    return !e;
+}
+
+// MoveOver's rename is all Windows offers here.
+bool SyncFolder(const std::string&) { return true; }
+
+void Remove(const std::string& path) { _wunlink(PathOf(path).wstring().c_str()); }
+
+}  // namespace native
