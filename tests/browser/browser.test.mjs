@@ -10,7 +10,7 @@ import {fileURLToPath} from 'node:url';
 import {gzipSync, inflateRawSync} from 'node:zlib';
 
 import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, readScreen,
-        recordedProgress, simEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
+        recordedProgress, simEvents, simFrameEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -686,6 +686,61 @@ test('the replay view from a file: pause, Home, seeks, steps, the scrubber and t
   await page.waitForFunction(() => window.brickplay.ended, null, {timeout: 15000});
   await page.waitForSelector('#ended', {state: 'visible', timeout: 5000});
   assert.equal((await canvasHash(page)).hash, frames[frames.length - 1].display);
+});
+
+test('the replay view sounds what brickplay-sim hears in the frames it plays at speed 1 and 8, none stepped or sought, and M silences it', async (t) => {
+  const events = simFrameEvents(replayText, recordedProgress(replayText));
+  const page = await replayPage(t);
+  await openFile(page, 'stage1.sim', replayText);
+  await page.waitForFunction(() => window.brickplay.opened > 0 && window.brickplay.frame > 0, null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => window.brickplay.audioState()), 'none', 'no audio before a tap or a key');
+  await page.keyboard.press('Space');  // the first key starts the audio
+  await page.waitForFunction(() => window.brickplay.audioState() === 'running', null, {timeout: 5000});
+  const heard = () => page.evaluate(() => ({sounds: window.brickplay.sounds.slice(), frames: window.brickplay.soundFrames.slice()}));
+  const pause = async () => {
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.brickplay.paused, null, {timeout: 5000});
+    await page.waitForTimeout(100);  // the frame asked for before the pause arrives
+  };
+  await page.keyboard.press('Home');
+  await landed(page, 'Home', 1);
+  await page.evaluate(() => { window.brickplay.sounds.length = 0; window.brickplay.soundFrames.length = 0; });
+  // Frame 2 has the button's sound, and a step plays it silently.
+  await page.keyboard.press('Period');
+  await landed(page, 'a step', 2);
+  await page.keyboard.press('Period');
+  await landed(page, 'a step', 3);
+  assert.deepEqual(await heard(), {sounds: [], frames: []}, 'a stepped frame is silent');
+
+  const reached = (n) => page.waitForFunction((f) => window.brickplay.frame >= f, n, {timeout: 15000});
+  await page.keyboard.press('Space');
+  await reached(40);
+  await page.keyboard.press('8');
+  await page.waitForFunction(() => window.brickplay.speed === 8, null, {timeout: 5000});
+  await reached(330);
+  await pause();
+  const played = await heard();
+  assert.equal(played.frames[0], 4, 'the frames played on from the step');
+  assert.ok(played.frames.every((f, i) => f === 4 + i), 'frames played in a row');
+  const want = events.filter((e) => played.frames.includes(e.frame)).map((e) => e.name);
+  t.diagnostic(played.frames.length + ' frames played, ' + want.length + ' events: ' + want.join(' '));
+  assert.ok(played.frames.length > 100 && want.includes('brick') && want.includes('banner'), 'frames ' + played.frames.length);
+  assert.deepEqual(played.sounds, want, 'the view sounds the events of the frames it played');
+
+  await page.keyboard.press('ArrowLeft');  // a seek is silent
+  await page.waitForTimeout(300);
+  assert.deepEqual(await heard(), played, 'a sought frame is silent');
+  await page.keyboard.press('m');
+  assert.equal(await page.evaluate(() => window.brickplay.muted), true);
+  assert.equal(await page.getAttribute('#sound', 'aria-checked'), 'false');
+  await page.keyboard.press('Space');
+  await page.waitForFunction((n) => window.brickplay.soundFrames.length > n + 100, played.frames.length, {timeout: 5000});
+  await pause();
+  const muted = await heard();
+  assert.ok(events.some((e) => muted.frames.slice(played.frames.length).includes(e.frame)), 'events in the muted frames');
+  assert.equal(muted.sounds.length, played.sounds.length, 'nothing sounds while muted');
+  await page.click('#sound');
+  assert.equal(await page.evaluate(() => window.brickplay.muted), false);
 });
 
 // A standard gamepad in slot 0 that the page cannot tell from a real one:

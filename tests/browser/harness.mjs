@@ -172,16 +172,19 @@ export function simTrace(script, progress = null) {
   return r.stdout.split('\n').filter((l) => l).map((l) => JSON.parse(l));
 }
 
-// The sound events brickplay-sim hears in a script: their names, frame by frame.
-export function simEvents(script, progress = null) {
+// The sound events brickplay-sim hears in a script, each with its frame;
+// simEvents gives their names alone.
+export function simFrameEvents(script, progress = null) {
   const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
   if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
   const file = path.join(root, 'script.sim');
   writeFileSync(file, script);
   const r = spawnSync(sim, ['--root', root, '--events', '-', file], {encoding: 'utf8'});
   if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
-  return r.stdout.split('\n').filter((l) => l).map((l) => l.split(' ')[1]);
+  return r.stdout.split('\n').filter((l) => l).map((l) => ({frame: Number(l.split(' ')[0]), name: l.split(' ')[1]}));
 }
+
+export function simEvents(script, progress = null) { return simFrameEvents(script, progress).map((e) => e.name); }
 
 // The progress bytes a recording noted at its start (null: none).
 export function recordedProgress(script) {

@@ -1,14 +1,16 @@
-// The game's effects through Web Audio. A page may make sound only after a
-// tap or a key, so the audio starts with the first of them; the sounds are
-// the bank's PCM, made by the game's own synthesiser (sound/bank.cpp), taken
-// once then. A limiter before the speakers keeps many sounds at once from
+// The game's effects through Web Audio, for the game page and the replay
+// view alike (each gives game.module its module, with the bank's calls of
+// platform/browser/bank/bank.cpp). A page may make sound only after a tap or
+// a key, so the audio starts with the first of them; the sounds are the
+// bank's PCM, made by the game's own synthesiser (sound/bank.cpp), taken once
+// then. A limiter before the speakers keeps many sounds at once from
 // clipping. M, or the Sound button, switches them off and on; ?mute starts
 // without.
-import {showSound} from './controls.js';
 import {game, now, params, running, state} from './state.js';
 
 let audio = null, output = null;
 const buffers = [], names = [];
+const playing = new Set();
 state.muted = params.has('mute');
 state.sounds = [];  // the names of the sounds started, for the tests
 const soundButton = document.getElementById('sound');
@@ -46,12 +48,24 @@ function startAudio() {
 }
 state.audioState = () => (audio ? audio.state : 'none');
 
-function label() { showSound(soundButton, state.muted); }
+// The sound switch says its state: on or off.
+function label() {
+  soundButton.setAttribute('aria-checked', state.muted ? 'false' : 'true');
+  soundButton.querySelector('.state').textContent = state.muted ? 'off' : 'on';
+}
 export function toggleSound() {
   state.muted = !state.muted;
+  if (state.muted) stopSounds();
   label();
-  // SOUND OFF or SOUND ON over the picture for a moment, the core's words.
-  if (running()) game.module._brickplay_sound_switched(state.muted ? 0 : 1, now());
+  // SOUND OFF or SOUND ON over the picture for a moment, the core's words
+  // (the game's module only: the replay view's switch says it alone).
+  if (running() && game.module._brickplay_sound_switched) game.module._brickplay_sound_switched(state.muted ? 0 : 1, now());
+}
+
+// Silences every sound still playing, as the desktop's mute does.
+export function stopSounds() {
+  for (const source of playing) source.stop();
+  playing.clear();
 }
 
 export function playSounds(list) {
@@ -60,6 +74,8 @@ export function playSounds(list) {
     const source = audio.createBufferSource();
     source.buffer = buffers[i];
     source.connect(output);
+    source.onended = () => playing.delete(source);
+    playing.add(source);
     source.start();
     state.sounds.push(names[i]);
   }

@@ -5,12 +5,6 @@ import {layout} from './canvas.js';
 import {linkFor, offerLink} from './share.js';
 import {game, state} from './state.js';
 
-// The sound switch says its state: on or off.
-export function showSound(button, muted) {
-  button.setAttribute('aria-checked', muted ? 'false' : 'true');
-  button.querySelector('.state').textContent = muted ? 'off' : 'on';
-}
-
 // Space and Enter press a control that has the keyboard's focus (reached
 // with Tab) instead of going to the game; the launch control is the game's
 // button A either way. A control clicked with the mouse never takes the

@@ -4,10 +4,13 @@
 // says what comes next. The page paces the frames, draws the latest one at
 // each refresh, and turns keys, buttons, the scrubber and a gamepad into the
 // module's requests. Recordings come from a file (the Open button or a drop)
-// or from the address (share.js).
+// or from the address (share.js). The frames played at speed sound through
+// the game page's player (audio.js), as the desktop viewer's do.
 'use strict';
+import {playSounds, stopSounds, toggleSound} from './audio.js';
 import {createPicture} from './picture.js';
 import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
+import {game, state as shared} from './state.js';
 
 (function () {
   const W = 240, H = 320;
@@ -19,8 +22,10 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
   let picture = null;
 
   // What the tests (and a curious person in the console) can look at.
-  const state = window.brickplay = {ready: false, opened: 0, frame: 0, ended: false, paused: false, speed: 1,
-                                    error: null, text: null};
+  // (audio.js keeps the sound's part of it: muted, sounds.)
+  const state = Object.assign(shared, {ready: false, opened: 0, frame: 0, ended: false, paused: false, speed: 1,
+                                       error: null, text: null});
+  state.soundFrames = [];  // the frames played at speed, whose events sound
   let wake = null;       // the module's frame waiting for an answer
   let current = null;    // that frame
   let target = 0;        // the frame of the seek being answered
@@ -29,6 +34,7 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
   let anchorAt = 0, anchorMs = 0, anchored = false;
   let dirty = false, drawnAt = 0;
   let startPaused = false;
+  let atSpeed = false;   // the frame asked for is played on, neither stepped nor sought
 
   function showNotice(text) {
     notice.textContent = text;
@@ -68,6 +74,7 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
     const w = wake;
     wake = null;
     target = frame;
+    atSpeed = kind === NEXT && !state.paused;
     // The pace is measured afresh after a jump; frames in a row keep it.
     if (kind !== NEXT || state.paused) anchored = false;
     w(kind);
@@ -104,6 +111,10 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
       state.frame = f.number;
       state.ended = f.ended;
       dirty = true;
+      // Only a frame played on at speed sounds; a seek silences what plays.
+      if (f.landed) stopSounds();
+      else if (atSpeed) sound(f);
+      atSpeed = false;
       if (f.landed || !anchored) {
         anchorAt = performance.now();
         anchorMs = f.ms;
@@ -115,6 +126,15 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
     },
     target() { return target; },
   };
+
+  function sound(f) {
+    state.soundFrames.push(f.number);
+    if (!f.events) return;
+    const list = [];
+    for (let e = 0, n = Module._brickplay_sound_events(); e < n; ++e)
+      if ((f.events >>> e) & 1) list.push(Module._brickplay_sound_of(e, f.colour));
+    playSounds(list);
+  }
 
   function tick() {
     pollGamepads();
@@ -146,6 +166,7 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
     const w = takeWake;
     takeWake = null;
     current = null;
+    atSpeed = false;
     w(queued.length);
   }
 
@@ -236,7 +257,7 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
       Space: togglePause, KeyP: togglePause, Period: () => { if (state.paused) answer(NEXT); },
       Digit1: () => setSpeed(1), Digit2: () => setSpeed(2), Digit4: () => setSpeed(4), Digit8: () => setSpeed(8),
       ArrowLeft: () => seekBy(-5000), ArrowRight: () => seekBy(5000), Home: () => answer(SEEK, 1),
-      KeyN: () => answer(NEXT_STAGE), Escape: leave,
+      KeyN: () => answer(NEXT_STAGE), KeyM: toggleSound, Escape: leave,
     };
     const act = keys[e.code];
     if (!act) return;
@@ -281,6 +302,7 @@ import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
         const at = Module._brickplay_replay_rgba();
         return Module.HEAPU8.subarray(at, at + W * H * 4);
       }});
+      game.module = Module;
       state.ready = true;
       requestAnimationFrame(tick);
       openLink();
