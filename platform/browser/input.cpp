@@ -147,6 +147,21 @@ extern "C" {
 // the desktop says for the input used last.
 EMSCRIPTEN_KEEPALIVE const char* brickplay_pause_hint() { return hostcore::CurrentOverlay().pauseHint; }
 
+// The words over the picture now, for the page's live region, so a screen
+// reader hears what the picture says: the pause's title and words, the
+// notice, the launch hint, as sentences; empty while none shows.
+EMSCRIPTEN_KEEPALIVE const char* brickplay_overlay_words() {
+    static std::string words;
+    hostcore::Overlay o = hostcore::CurrentOverlay();
+    words.clear();
+    for (const char* w : {o.paused ? o.pauseTitle : nullptr, o.paused ? o.pauseHint : nullptr, o.notice, o.launchHint}) {
+        if (!w) continue;
+        if (!words.empty()) words += ". ";
+        words += w;
+    }
+    return words.c_str();
+}
+
 // The numbers the page needs, from their one source, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* brickplay_constants() {
     static std::string json;

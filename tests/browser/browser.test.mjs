@@ -134,6 +134,26 @@ test('Left and Right slide the stylus along the paddle\'s line', async (t) => {
 // The frames the page has run so far.
 const frameCount = (page) => page.evaluate(() => window.brickplay.trace.length);
 
+// The page's live region, which carries the words drawn over the picture
+// for a screen reader; waits until it says what is wanted.
+async function spokenWords(page, words, what) {
+  await page.waitForFunction((w) => document.getElementById('spoken').textContent === w, words, {timeout: 10000})
+    .catch(async () => {
+      throw new Error('the live region did not say "' + words + '" ' + what + '; it says "' +
+                      await page.textContent('#spoken') + '"');
+    });
+}
+// Every text the live region is given from now on, in order.
+function logSpoken(page) {
+  return page.evaluate(() => {
+    const region = document.getElementById('spoken');
+    window.spokenLog = [];
+    new MutationObserver((records) => {
+      for (const r of records) window.spokenLog.push(region.textContent);
+    }).observe(region, {childList: true, characterData: true, subtree: true});
+  });
+}
+
 test('P pauses: no frame runs and no input reaches the game; a click resumes without tapping', async (t) => {
   const page = await game(t);
   const before = await waitFrame(page, 'the title', title);
@@ -142,6 +162,13 @@ test('P pauses: no frame runs and no input reaches the game; a click resumes wit
   const frozen = await frameCount(page);
   assert.ok(await page.isVisible('#paused'), 'PAUSED is shown');
   assert.equal(await page.textContent('#paused small'), 'P OR CLICK TO PLAY', 'the pause words are the core\'s');
+  // A screen reader hears them from a live region that is never seen, and not a second time from the box.
+  assert.deepEqual(await page.evaluate(() => {
+    const r = document.getElementById('spoken'), box = r.getBoundingClientRect();
+    return [r.getAttribute('role'), r.getAttribute('aria-live'), box.width <= 1 && box.height <= 1,
+            document.getElementById('paused').getAttribute('aria-hidden')];
+  }), ['status', 'polite', true, 'true']);
+  await spokenWords(page, 'PAUSED. P OR CLICK TO PLAY', 'while paused');
   await page.keyboard.down('Space');
   const p = await pagePoint(page, [30, 100]);
   await page.mouse.move(p.x, p.y);
@@ -150,6 +177,7 @@ test('P pauses: no frame runs and no input reaches the game; a click resumes wit
   await page.keyboard.up('Space');
   await page.mouse.click(p.x, p.y);  // resumes; not a tap
   assert.ok(!(await page.isVisible('#paused')));
+  await spokenWords(page, '', 'after the pause');
   const after = await waitFrame(page, 'frames after the pause', (f) => f.frame > frozen + 3);
   assert.deepEqual([after.tapX, after.tapY, after.buttonA], [before.tapX, before.tapY, 0]);
   assert.notEqual(after.stylusMoveX, 30, 'a move during the pause reached the game');
@@ -936,8 +964,10 @@ test('the launch hint shows over the picture while the ball waits in a player\'s
   const page = await game(t);
   assert.equal(await page.evaluate(() => localStorage.getItem('brickplay:launched-games')), null);
   await waitFrame(page, 'the title', title);
+  await logSpoken(page);
   await click(page, 'start');
   await waitFrame(page, 'play in stage 1', playing);
+  await spokenWords(page, 'UP, SPACE OR RIGHT CLICK TO LAUNCH', 'while the ball waits');
   await page.waitForFunction(() => {
     const d = document.getElementById('overlay').getContext('2d').getImageData(0, 200, 240, 17).data;
     return d.some((v, i) => i % 4 === 0 && v === 255 && d[i + 3]);
@@ -950,6 +980,9 @@ test('the launch hint shows over the picture while the ball waits in a player\'s
   await page.keyboard.up('ArrowUp');
   await page.waitForFunction(() => localStorage.getItem('brickplay:launched-games') === '1', null, {timeout: 5000});
   assert.equal(await overlayWhiteRows(page, ...HINT_ROWS), 0, 'the hint went with the launch');
+  await spokenWords(page, '', 'after the launch');
+  // Written once when the hint came and once when it went, not at every frame between.
+  assert.deepEqual(await page.evaluate(() => window.spokenLog), ['UP, SPACE OR RIGHT CLICK TO LAUNCH', '']);
   assert.doesNotMatch(await page.evaluate(() => Module.UTF8ToString(Module._brickplay_recording())), /LAUNCH/);
 
   // After three games with a launch, no hint: a second page, the ball waiting past the hint's time.
@@ -966,9 +999,11 @@ test('M shows SOUND OFF, then SOUND ON, over the picture for a moment', async (t
   const page = await game(t);
   await waitFrame(page, 'the title', title);
   assert.equal(await overlayWhiteRows(page, ...NOTICE_ROWS), 0);
+  assert.equal(await page.textContent('#spoken'), '', 'nothing over the title');
   for (const muted of [true, false]) {
     await page.keyboard.press('m');
     assert.equal(await page.evaluate(() => window.brickplay.muted), muted);
+    await spokenWords(page, muted ? 'SOUND OFF' : 'SOUND ON', 'after M');
     await page.waitForFunction(([from, to]) => {
       const d = document.getElementById('overlay').getContext('2d').getImageData(0, from, 240, to - from).data;
       return d.some((v, i) => i % 4 === 0 && v === 255 && d[i + 3]);
@@ -980,6 +1015,7 @@ test('M shows SOUND OFF, then SOUND ON, over the picture for a moment', async (t
       const d = document.getElementById('overlay').getContext('2d').getImageData(0, from, 240, to - from).data;
       return !d.some((v, i) => i % 4 === 3 && v);
     }, NOTICE_ROWS, {timeout: 5000});
+    await spokenWords(page, '', 'once the notice ran out');
   }
 });
 

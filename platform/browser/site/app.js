@@ -41,7 +41,10 @@ const page = {
   },
   trace(line) { state.trace.push(line); },
   sounds(list) { playSounds(list); },
-  paused(paused) { showPaused(paused); },
+  paused(paused) {
+    showPaused(paused);
+    overlayChanged();
+  },
   overlay: overlayChanged,
   command(name) {
     if (name === 'mute') toggleSound();
