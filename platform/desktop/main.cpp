@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "host.h"
 #include "output.h"
+#include "hostcore/command_line.h"
 #include "hostcore/pacing.h"
 
 namespace desktop {
@@ -105,59 +106,44 @@ int main(int argc, char** argv) {
     using desktop::Bad;
     desktop::Options& o = desktop::options;
     std::string gameOption;  // an option that only playing takes
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], value;
-        bool hasValue = false;
-        size_t eq = a.find('=');
-        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a = a.substr(0, eq);
-            hasValue = true;
-        }
-        auto take = [&](std::string* v) {
-            if (hasValue) return *v = value, true;
-            if (i + 1 >= argc) return false;
-            *v = argv[++i];
-            return true;
-        };
+    hostcore::CommandLine args(argc, argv);
+    while (args.Next()) {
+        const std::string& a = args.Name();
+        std::string v;
         if (a == "--help" || a == "-h") {
-            if (hasValue) return Bad("--help takes no value");
+            if (args.Joined()) return Bad("--help takes no value");
             std::fputs(desktop::usage, stdout);
             return 0;
         } else if (a == "--version") {
-            if (hasValue) return Bad("--version takes no value");
+            if (args.Joined()) return Bad("--version takes no value");
             std::printf("brickplay %s\n", BRICKPLAY_VERSION);
             return 0;
         } else if (a == "--scale") {
-            std::string v;
-            if (!take(&v) || v.size() != 1 || v[0] < '1' || v[0] > '9')
-                return Bad("--scale needs a whole number from 1 to 9");
-            o.scale = v[0] - '0';
+            if (!args.Value(&v) || !hostcore::ParseScale(v, &o.scale)) return Bad(hostcore::scaleError);
         } else if (a == "--fullscreen") {
-            if (hasValue) return Bad("--fullscreen takes no value");
+            if (args.Joined()) return Bad("--fullscreen takes no value");
             o.fullscreen = true;
         } else if (a == "--replay") {
-            if (!take(&o.replay) || o.replay.empty()) return Bad("--replay needs a recording");
+            if (!args.Value(&o.replay) || o.replay.empty()) return Bad("--replay needs a recording");
         } else if (a == "--root") {
-            if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
+            if (!args.Value(&o.root) || o.root.empty()) return Bad("--root needs a folder");
             gameOption = a;
         } else if (a == "--mute") {
-            if (hasValue) return Bad("--mute takes no value");
+            if (args.Joined()) return Bad("--mute takes no value");
             o.mute = true;
         } else if (a == "--record") {
-            if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
+            if (!args.Value(&o.record) || o.record.empty()) return Bad("--record needs a file");
             gameOption = a;
         } else if (a == "--device-speed") {
-            std::string v;
-            if (!take(&v) || !pacing::ParseDeviceSpeed(v, &o.deviceFrameMs))
+            if (!args.Value(&v) || !pacing::ParseDeviceSpeed(v, &o.deviceFrameMs))
                 return Bad("--device-speed needs milliseconds from 1 to 1000, or off");
             gameOption = a;
         } else if (a == "--no-autopause") {
-            if (hasValue) return Bad("--no-autopause takes no value");
+            if (args.Joined()) return Bad("--no-autopause takes no value");
             o.autopause = false;
             gameOption = a;
         } else {
-            return Bad("unknown option '" + std::string(argv[i]) + "'");
+            return Bad("unknown option '" + args.Argument() + "'");
         }
     }
 

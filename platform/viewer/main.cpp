@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bar.h"
+#include "hostcore/command_line.h"
 #include "replay/engine.h"
 #include "sound/mixer.h"
 #include "tools/sim/temporary.h"
@@ -228,44 +229,31 @@ replay::Request OnFrame(const replay::Frame& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], value;
-        bool hasValue = false;
-        size_t eq = a.find('=');
-        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a = a.substr(0, eq);
-            hasValue = true;
-        }
-        auto take = [&](std::string* v) {
-            if (hasValue) return *v = value, true;
-            if (i + 1 >= argc) return false;
-            *v = argv[++i];
-            return true;
-        };
+    hostcore::CommandLine args(argc, argv);
+    while (args.Next()) {
+        const std::string& a = args.Name();
         std::string v;
         if (a == "--help" || a == "-h") {
             std::fputs(usage, stdout);
             return 0;
-        } else if (a == "--version" && !hasValue) {
+        } else if (a == "--version" && !args.Joined()) {
             std::printf("brickplay-replay %s\n", BRICKPLAY_VERSION);
             return 0;
         } else if (a == "--scale") {
-            if (!take(&v) || v.size() != 1 || v[0] < '1' || v[0] > '9') return Bad("--scale needs a whole number from 1 to 9");
-            options.scale = v[0] - '0';
-        } else if (a == "--fullscreen" && !hasValue) {
+            if (!args.Value(&v) || !hostcore::ParseScale(v, &options.scale)) return Bad(hostcore::scaleError);
+        } else if (a == "--fullscreen" && !args.Joined()) {
             options.fullscreen = true;
-        } else if (a == "--mute" && !hasValue) {
+        } else if (a == "--mute" && !args.Joined()) {
             options.mute = true;
         } else if (a == "--frame") {
-            if (!take(&v) || v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
+            if (!args.Value(&v) || v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoul(v) == 0)
                 return Bad("--frame needs a frame number from 1");
             options.frame = std::stoul(v);
         } else if (a == "--") {
-            if (i + 1 < argc) options.file = argv[++i];
+            args.Value(&options.file);
         } else if (a.size() > 1 && a[0] == '-') {
-            return Bad("unknown option '" + std::string(argv[i]) + "'");
+            return Bad("unknown option '" + args.Argument() + "'");
         } else {
             if (!options.file.empty()) return Bad("only one FILE may be given");
             options.file = a;

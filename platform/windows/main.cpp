@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host.h"
+#include "hostcore/command_line.h"
 #include "hostcore/pacing.h"
 #include "win32.h"
 #include "winhost.h"
@@ -69,54 +70,38 @@ void Say(const std::string& line) { win32::Write(true, "brickplay: " + line + "\
 int main() {
     using winhost::Bad;
     winhost::Options& o = winhost::options;
-    std::vector<std::string> args = win32::Arguments();
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i], value;
-        bool hasValue = false;
-        size_t eq = a.find('=');
-        if (a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = a.substr(eq + 1);
-            a = a.substr(0, eq);
-            hasValue = true;
-        }
-        auto take = [&](std::string* v) {
-            if (hasValue) return *v = value, true;
-            if (i + 1 >= args.size()) return false;
-            *v = args[++i];
-            return true;
-        };
+    hostcore::CommandLine args(win32::Arguments());
+    while (args.Next()) {
+        const std::string& a = args.Name();
+        std::string v;
         if (a == "--help" || a == "-h" || a == "/?") {
-            if (hasValue) return Bad("--help takes no value");
+            if (args.Joined()) return Bad("--help takes no value");
             win32::Write(false, winhost::usage);
             return 0;
         } else if (a == "--version") {
-            if (hasValue) return Bad("--version takes no value");
+            if (args.Joined()) return Bad("--version takes no value");
             win32::Write(false, std::string("brickplay ") + BRICKPLAY_VERSION + "\n");
             return 0;
         } else if (a == "--scale") {
-            std::string v;
-            if (!take(&v) || v.size() != 1 || v[0] < '1' || v[0] > '9')
-                return Bad("--scale needs a whole number from 1 to 9");
-            o.scale = v[0] - '0';
+            if (!args.Value(&v) || !hostcore::ParseScale(v, &o.scale)) return Bad(hostcore::scaleError);
         } else if (a == "--fullscreen") {
-            if (hasValue) return Bad("--fullscreen takes no value");
+            if (args.Joined()) return Bad("--fullscreen takes no value");
             o.fullscreen = true;
         } else if (a == "--root") {
-            if (!take(&o.root) || o.root.empty()) return Bad("--root needs a folder");
+            if (!args.Value(&o.root) || o.root.empty()) return Bad("--root needs a folder");
         } else if (a == "--mute") {
-            if (hasValue) return Bad("--mute takes no value");
+            if (args.Joined()) return Bad("--mute takes no value");
             o.mute = true;
         } else if (a == "--record") {
-            if (!take(&o.record) || o.record.empty()) return Bad("--record needs a file");
+            if (!args.Value(&o.record) || o.record.empty()) return Bad("--record needs a file");
         } else if (a == "--device-speed") {
-            std::string v;
-            if (!take(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
+            if (!args.Value(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
             o.deviceSpeed = v == "on";
         } else if (a == "--no-autopause") {
-            if (hasValue) return Bad("--no-autopause takes no value");
+            if (args.Joined()) return Bad("--no-autopause takes no value");
             o.autopause = false;
         } else {
-            return Bad("unknown option '" + args[i] + "'");
+            return Bad("unknown option '" + args.Argument() + "'");
         }
     }
 
