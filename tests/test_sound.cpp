@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sound/bank.h"
+#include "sound/feed.h"
 #include "sound/listener.h"
 #include "sound/mixer.h"
 #include "support.h"
@@ -314,6 +315,74 @@ TEST(SoundPlayer, MutedIsSilentAndHearsTheGameAllTheSame) {
     EXPECT_EQ(player.AfterFrame().events, sound::Bit(Event::Button));
     player.Render(out.data(), out.size());
     EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](int16_t s) { return s != 0; }));
+    ResetGameVariables();
+}
+
+namespace {
+
+uint64_t feedClock = 0;
+uint64_t FeedClock() { return ++feedClock; }
+
+// One tap on the start button as two frames (the boot frame's change, then
+// the press), through the feed.
+void TapStart(sound::Feed* feed, bool playing, int x) {
+    gameState = -1;
+    tapX = x;
+    tapY = 212;
+    feed->AfterFrame(playing, FeedClock);
+    gameState = 51;
+    feed->AfterFrame(playing, FeedClock);
+}
+
+bool Silent(const std::vector<int16_t>& pcm) {
+    return std::all_of(pcm.begin(), pcm.end(), [](int16_t s) { return s == 0; });
+}
+
+}  // namespace
+
+// The hosts' hand-over of heard frames to the audio thread: only frames
+// with sounds are queued, only while a device plays and sound is on; a
+// full ring drops the newest frames; sound off empties the ring and stops
+// what plays; the delay runs from queueing to the fill that starts it.
+TEST(SoundFeed, QueuesHeardFramesForTheAudioThread) {
+    ResetGameVariables();
+    feedClock = 0;
+    static sound::Feed feed;  // a ring of frames: kept off the stack
+    feed.Start(48000, false);
+    std::vector<int16_t> out(480);
+
+    TapStart(&feed, false, 100);  // no device yet: nothing queued
+    feed.Fill(out.data(), out.size(), 100);
+    EXPECT_TRUE(Silent(out));
+    EXPECT_EQ(feed.Measured().count, 0);
+    EXPECT_EQ(feedClock, 0u);
+
+    TapStart(&feed, true, 101);
+    EXPECT_EQ(feedClock, 1u) << "only the frame with a sound is stamped";
+    feed.Fill(out.data(), out.size(), 11);
+    EXPECT_FALSE(Silent(out));
+    sound::Feed::Delays d = feed.Measured();
+    EXPECT_EQ(d.count, 1);
+    EXPECT_EQ(d.total, 10u);
+    EXPECT_EQ(d.longest, 10u);
+
+    for (int i = 0; i < 70; ++i) TapStart(&feed, true, 102 + i % 2);
+    EXPECT_EQ(feedClock, 1u + 64) << "a full ring takes no more frames";
+    feed.Fill(out.data(), out.size(), 100);
+    d = feed.Measured();
+    EXPECT_EQ(d.count, 1 + 64) << "a full ring keeps the oldest 64 frames";
+    EXPECT_EQ(d.longest, 98u);  // the first of the 64, stamped 2
+
+    TapStart(&feed, true, 101);  // queued, then sound goes off before the fill
+    EXPECT_FALSE(feed.ToggleMute());
+    feed.Fill(out.data(), out.size(), 200);
+    EXPECT_TRUE(Silent(out)) << "what played stops at once";
+    EXPECT_EQ(feed.Measured().count, 65);
+    TapStart(&feed, true, 102);  // heard while off: not queued
+    EXPECT_TRUE(feed.ToggleMute());
+    feed.Fill(out.data(), out.size(), 300);
+    EXPECT_TRUE(Silent(out));
+    EXPECT_EQ(feed.Measured().count, 65);
     ResetGameVariables();
 }
 

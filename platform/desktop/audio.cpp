@@ -9,64 +9,28 @@
 // at 48 kHz (5.3 ms a buffer) that is at most about three buffers, 16 ms,
 // from the end of the frame to hearing it.
 //
-// The hand-over is a ring of frames that the game's thread fills and the
-// audio thread empties, without a lock: the game's frame never waits for
-// the audio thread, whatever the machine's load.
+// The hand-over to the audio thread is sound/feed.h's, without a lock.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "desktop.h"
-#include "sound/mixer.h"
+#include "sound/feed.h"
 
 namespace {
 
 constexpr int rate = 48000;
 constexpr Uint16 bufferSamples = 256;
 
-sound::Listener listener;
-std::unique_ptr<sound::Bank> bank;
-std::unique_ptr<sound::Mixer> mixer;  // the audio thread's own
+sound::Feed feed;
 SDL_AudioDeviceID device = 0;
 bool opened = false;  // the first frame tried to open the device
-std::atomic<bool> muted{false};
-
-// Frames heard and not yet started. Written by the game's thread at head,
-// read by the audio thread at tail; a full ring drops the newest frame.
-struct Queued {
-    sound::Heard heard;
-    Uint64 at;  // performance counter when queued
-};
-constexpr uint32_t ringSize = 64;
-Queued ring[ringSize];
-std::atomic<uint32_t> head{0}, tail{0};
-
-// From a frame's sounds being queued to the callback that starts them;
-// only the audio thread writes it.
-std::atomic<int> latencyCount{0};
-double latencyTotalMs = 0.0, latencyMaxMs = 0.0;
 
 void Callback(void*, Uint8* stream, int bytes) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    uint32_t t = tail.load(std::memory_order_relaxed);
-    uint32_t h = head.load(std::memory_order_acquire);
-    bool silent = muted.load(std::memory_order_relaxed);
-    if (silent) mixer->Stop();
-    for (; t != h; ++t) {
-        const Queued& q = ring[t % ringSize];
-        if (silent) continue;
-        mixer->Play(q.heard);
-        double ms = static_cast<double>(now - q.at) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-        latencyTotalMs += ms;
-        if (ms > latencyMaxMs) latencyMaxMs = ms;
-        latencyCount.fetch_add(1, std::memory_order_release);
-    }
-    tail.store(t, std::memory_order_release);
-    mixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t));
+    feed.Fill(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t),
+              SDL_GetPerformanceCounter());
 }
 
 // Opens the device; an empty result, or why there is no sound.
@@ -112,12 +76,7 @@ void Open() {
 
 void AfterFrame(DWORD) {
     if (!opened) Open();
-    sound::Heard heard = listener.AfterFrame();
-    if (!device || !heard.events || muted.load(std::memory_order_relaxed)) return;
-    uint32_t h = head.load(std::memory_order_relaxed);
-    if (h - tail.load(std::memory_order_acquire) >= ringSize) return;
-    ring[h % ringSize] = Queued{heard, SDL_GetPerformanceCounter()};
-    head.store(h + 1, std::memory_order_release);
+    feed.AfterFrame(device != 0, SDL_GetPerformanceCounter);
 }
 
 }  // namespace
@@ -125,17 +84,11 @@ void AfterFrame(DWORD) {
 namespace desktop {
 
 void StartSound() {
-    muted = CurrentOptions().mute;
-    bank = std::make_unique<sound::Bank>(rate);
-    mixer = std::make_unique<sound::Mixer>(*bank);
-    listener.Start();
+    feed.Start(rate, CurrentOptions().mute);
     hostcore::AddFrameListener(AfterFrame);
 }
 
-bool ToggleMute() {
-    muted = !muted;
-    return !muted;
-}
+bool ToggleMute() { return feed.ToggleMute(); }
 
 void StopSound() {
     if (device) SDL_CloseAudioDevice(device);
@@ -144,10 +97,12 @@ void StopSound() {
 
 SoundLatency MeasuredSoundLatency() {
     // Read once the device is closed, or between callbacks as far as the count goes.
+    sound::Feed::Delays d = feed.Measured();
+    double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     SoundLatency l;
-    l.count = latencyCount.load(std::memory_order_acquire);
-    l.totalMs = latencyTotalMs;
-    l.maxMs = latencyMaxMs;
+    l.count = d.count;
+    l.totalMs = static_cast<double>(d.total) * msPerTick;
+    l.maxMs = static_cast<double>(d.longest) * msPerTick;
     return l;
 }
 
