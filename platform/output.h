@@ -61,6 +61,10 @@ public:
 private:
     bool Fail(const char* what);
     bool Drain();
+    // Open's first part on every system: the last file forgotten and, for
+    // "-", standard output taken. True when that is all Open has to do, its
+    // result then !Failed().
+    bool Begin(const std::string& path, Kind kind);
 
     int fd_ = -1;
     bool standard_ = false;

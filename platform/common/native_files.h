@@ -46,6 +46,8 @@ bool Step(const char* name);
 
 // ---- the output service's (output.cpp); an output is a C runtime descriptor
 
+// Standard output is there to be written (a descriptor 1 is open), false with errno.
+bool StandardOutputOpen();
 // "the system's reason" for error (an errno) met in folder.
 std::string ErrorText(int error, const std::string& folder);
 // Writes some of size bytes; the count, 0 when nothing could be, or -1 with errno.

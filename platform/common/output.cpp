@@ -26,6 +26,22 @@ bool Output::Fail(const char* what) {
     return false;
 }
 
+bool Output::Begin(const std::string& path, Kind kind) {
+    Abandon();
+    standard_ = false;
+    flushed_ = 0;
+    error_.clear();
+    path_ = path;
+    kind_ = kind;
+    if (path != "-") return false;
+    // Standard output is whatever the caller was given; only its writes are ours to check.
+    if (!native::StandardOutputOpen()) return Fail("standard output cannot be written"), true;
+    standard_ = true;
+    kind_ = Stream;
+    fd_ = 1;
+    return true;
+}
+
 bool Output::Drain() {
     size_t done = 0;
     while (done < buffer_.size()) {

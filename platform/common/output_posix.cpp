@@ -82,21 +82,7 @@ namespace host {
 void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 
 bool Output::Open(const std::string& path, Kind kind, unsigned mode) {
-    Abandon();
-    standard_ = false;
-    flushed_ = 0;
-    error_.clear();
-    path_ = path;
-    kind_ = kind;
-    if (path == "-") {
-        // Standard output is whatever the caller was given; only its writes are ours to check.
-        struct stat st;
-        if (fstat(1, &st) != 0) return Fail("standard output cannot be written");
-        standard_ = true;
-        kind_ = Stream;
-        fd_ = 1;
-        return true;
-    }
+    if (Begin(path, kind)) return !Failed();
     folder_ = FolderOf(path);
     struct stat st;
     if (lstat(path.c_str(), &st) == 0) {
@@ -176,6 +162,11 @@ FileIdentity IdentityOf(const std::string& path) {
 }  // namespace host
 
 namespace native {
+
+bool StandardOutputOpen() {
+    struct stat st;
+    return fstat(1, &st) == 0;
+}
 
 std::string ErrorText(int error, const std::string& folder) { return Why(error, folder); }
 

@@ -71,20 +71,7 @@ namespace host {
 void SetFileStepHook(FileStepHook hook) { stepHook = hook; }
 
 bool Output::Open(const std::string& path, Kind kind, unsigned) {
-    Abandon();
-    standard_ = false;
-    flushed_ = 0;
-    error_.clear();
-    path_ = path;
-    kind_ = kind;
-    if (path == "-") {
-        struct _stat64 st;
-        if (_fstat64(1, &st) != 0) return Fail("standard output cannot be written");
-        standard_ = true;
-        kind_ = Stream;
-        fd_ = 1;
-        return true;
-    }
+    if (Begin(path, kind)) return !Failed();
     folder_ = FolderOf(path);
     std::string kindError = KindOf(path);
     if (!kindError.empty()) return error_ = kindError, false;
@@ -155,6 +142,11 @@ FileIdentity IdentityOf(const std::string& path) {
 }  // namespace host
 
 namespace native {
+
+bool StandardOutputOpen() {
+    struct _stat64 st;
+    return _fstat64(1, &st) == 0;
+}
 
 std::string ErrorText(int error, const std::string&) { return std::strerror(error); }
 
