@@ -11,11 +11,17 @@ namespace {
 
 using namespace vec;
 
-// Column c of a tile, N / 8 tiles side by side: one run of display memory each.
-[[gnu::always_inline]] inline void StoreColumn(uint16_t* to, long xStep, int c, Px<8> v) { Store<8>(to + c * xStep, v); }
-[[gnu::always_inline]] inline void StoreColumn(uint16_t* to, long xStep, int c, Px<16> v) {
-    Store<8>(to + c * xStep, LowHalf(v));
-    Store<8>(to + (c + 8) * xStep, HighHalf(v));
+// Column c of a tile, N / 8 tiles side by side: one run of display memory
+// each. A template, so a build that never turns N-pixel tiles (no vector
+// unit, or no 256-bit one) has no unused copy of it.
+template <int N>
+[[gnu::always_inline]] inline void StoreColumn(uint16_t* to, long xStep, int c, Px<N> v) {
+    if constexpr (N == 8) {
+        Store<8>(to + c * xStep, v);
+    } else {
+        Store<8>(to + c * xStep, LowHalf(v));
+        Store<8>(to + (c + 8) * xStep, HighHalf(v));
+    }
 }
 
 // Memory in landscape order (y step +1 or -1, each back-buffer column one
@@ -45,14 +51,14 @@ template <int N, int YStep>
             Px<N> b4 = Low32(a4, a6), b5 = High32(a4, a6), b6 = Low32(a5, a7), b7 = High32(a5, a7);
             // Column x0 + c of the tile, its eight rows in memory order.
             uint16_t* to = frame + x0 * xStep + (YStep == 1 ? y0 : -y0 - 7);
-            StoreColumn(to, xStep, 0, Low64(b0, b4));
-            StoreColumn(to, xStep, 1, High64(b0, b4));
-            StoreColumn(to, xStep, 2, Low64(b1, b5));
-            StoreColumn(to, xStep, 3, High64(b1, b5));
-            StoreColumn(to, xStep, 4, Low64(b2, b6));
-            StoreColumn(to, xStep, 5, High64(b2, b6));
-            StoreColumn(to, xStep, 6, Low64(b3, b7));
-            StoreColumn(to, xStep, 7, High64(b3, b7));
+            StoreColumn<N>(to, xStep, 0, Low64(b0, b4));
+            StoreColumn<N>(to, xStep, 1, High64(b0, b4));
+            StoreColumn<N>(to, xStep, 2, Low64(b1, b5));
+            StoreColumn<N>(to, xStep, 3, High64(b1, b5));
+            StoreColumn<N>(to, xStep, 4, Low64(b2, b6));
+            StoreColumn<N>(to, xStep, 5, High64(b2, b6));
+            StoreColumn<N>(to, xStep, 6, Low64(b3, b7));
+            StoreColumn<N>(to, xStep, 7, High64(b3, b7));
         }
 }
 
