@@ -30,6 +30,9 @@ add_custom_command(
 
 # ---- platform stand-in: services shared by every backend
 file(GLOB PLATFORM_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/common/*.cpp)
+# The window calls of a host where each copy is a device of its own: the
+# headless and browser backends add them, the windowed hosts have their own.
+list(FILTER PLATFORM_COMMON_SOURCES EXCLUDE REGEX ".*/one_copy\\.cpp$")
 if(WIN32)
   # Windows has its own calls under the file and output services.
   list(FILTER PLATFORM_COMMON_SOURCES EXCLUDE REGEX ".*/(native_files_posix|output_posix)\\.cpp$")
@@ -38,6 +41,11 @@ if(WIN32)
 endif()
 add_library(platform_common STATIC ${PLATFORM_COMMON_SOURCES} ${CMAKE_BINARY_DIR}/embedded_resources.cpp)
 target_include_directories(platform_common PUBLIC ${CMAKE_SOURCE_DIR}/platform PRIVATE ${CMAKE_SOURCE_DIR}/platform/common)
+# Those window calls as objects, which the headless and browser backends put
+# on the link line of every program that links them: platform_common's own
+# calls need them, and a member of a library listed before it would not be taken.
+add_library(platform_one_copy OBJECT ${CMAKE_SOURCE_DIR}/platform/common/one_copy.cpp)
+target_include_directories(platform_one_copy PRIVATE ${CMAKE_SOURCE_DIR}/platform)
 
 # ---- the game: it sees the platform through platform/platform.h only (its
 # include folder is in cmake/GameInclude.cmake).

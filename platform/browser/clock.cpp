@@ -31,11 +31,4 @@ void Idle() {
     pacer.Advance();
 }
 
-// One page is one copy: another tab is another device.
-HWND FindOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
-void RaiseOtherInstance(HWND) {}
-void WindowCreated(HWND, LPCWSTR) {}
-void WindowDestroyed(HWND) {}
-const char16_t* DefaultOemInfo() { return u"Generic host"; }
-
 }  // namespace backend

@@ -45,11 +45,6 @@ namespace backend {
 DWORD Ticks() { return ticks; }
 void PollEvents() {}
 void Idle() { ++ticks; }
-HWND FindOtherInstance(LPCWSTR, LPCWSTR) { return nullptr; }
-void RaiseOtherInstance(HWND) {}
-void WindowCreated(HWND, LPCWSTR) {}
-void WindowDestroyed(HWND) {}
-const char16_t* DefaultOemInfo() { return u"Generic host"; }
 }  // namespace backend
 
 namespace host {
