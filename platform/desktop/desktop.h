@@ -8,19 +8,13 @@
 #include <string>
 
 #include "hostcore/hostcore.h"
+#include "hostcore/windowed.h"
 #include "platform.h"
 
 namespace desktop {
 
 // ---- main.cpp: the host's options
-struct Options {
-    int scale = 0;  // 0: the largest that fits the screen
-    bool fullscreen = false;
-    std::string root;
-    std::string record;  // empty: no recording
-    uint32_t deviceFrameMs = 8;  // frames at least this far apart, the handheld's speed; 0: off
-    bool autopause = true;    // losing the focus pauses the game
-    bool mute = false;   // start without sound (M switches)
+struct Options : hostcore::PlayerOptions {
     std::string replay;  // a recording to watch instead of playing (replay.cpp)
     std::string dataFolder;  // $XDG_DATA_HOME/brickplay: the host's own files
 };
@@ -33,8 +27,10 @@ int LoadLaunchedGames();
 void SaveLaunchedGames(int count);
 
 // The first failure that stops the start-up; main reports it after WinMain.
-void Fail(const std::string& message);
-bool Failed();
+using hostcore::Fail;
+using hostcore::Failed;
+// A line for the person who started the game, on stderr.
+void Say(const std::string& line);
 
 // ---- window.cpp: the SDL window behind the main window
 SDL_Window* Window();
@@ -127,9 +123,5 @@ SoundLatency MeasuredSoundLatency();
 // ---- replay.cpp: --replay FILE starts the replay viewer in this program's
 // place; returns only when it cannot be started (the exit code).
 int StartReplay(const Options& options);
-
-// ---- record.cpp: --record FILE through the core's recorder
-void StartRecording();
-void FinishRecording();
 
 }  // namespace desktop

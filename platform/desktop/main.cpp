@@ -20,7 +20,6 @@ namespace desktop {
 namespace {
 
 Options options;
-std::string failure;
 
 const char* const usage =
     "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
@@ -45,16 +44,9 @@ const char* const usage =
     "                        . steps, 1 2 4 8 set the speed, Left and Right seek 5 s, Home\n"
     "                        restarts, N goes to the next stage, Escape ends\n"
     "  --version             print the name and the version\n"
-    "  --help                show this help\n"
-    "\n"
-    "Controls:\n"
-    "  mouse                 move it to steer the paddle; click to press buttons\n"
-    "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
-    "  Up, Space, Enter      launch the ball (the handheld's Up key and button A)\n"
-    "  right mouse button    launch the ball (button A)\n"
-    "  P, Pause              pause or resume (a click also resumes)\n"
-    "  M                     sound off or on\n"
-    "  F11, Alt+Enter        full screen or window\n"
+    "  --help                show this help\n";
+// Under hostcore::controlsHelp.
+const char* const gamepadHelp =
     "  gamepad               left stick or d-pad: move the stylus cursor; A: tap there;\n"
     "                        B: launch the ball; Start: pause or resume\n";
 
@@ -94,11 +86,7 @@ bool MakeFolders(const std::string& path) {
 
 const Options& CurrentOptions() { return options; }
 
-void Fail(const std::string& message) {
-    if (failure.empty()) failure = message;
-}
-
-bool Failed() { return !failure.empty(); }
+void Say(const std::string& line) { std::fprintf(stderr, "brickplay: %s\n", line.c_str()); }
 
 }  // namespace desktop
 
@@ -113,6 +101,8 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             if (args.Joined()) return Bad("--help takes no value");
             std::fputs(desktop::usage, stdout);
+            std::fputs(hostcore::controlsHelp, stdout);
+            std::fputs(desktop::gamepadHelp, stdout);
             return 0;
         } else if (a == "--version") {
             if (args.Joined()) return Bad("--version takes no value");
@@ -177,7 +167,7 @@ int main(int argc, char** argv) {
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
     desktop::CloseWindow();
-    desktop::FinishRecording();
+    hostcore::FinishPlayerRecording();
     hostcore::Stop();
     desktop::ReleaseInstance();
     desktop::StopSound();
@@ -185,7 +175,7 @@ int main(int argc, char** argv) {
     // The game ends in silence with 0 when its start-up fails; a missing
     // display is a failure the person starting it must see.
     if (desktop::Failed()) {
-        std::fprintf(stderr, "brickplay: %s\n", desktop::failure.c_str());
+        desktop::Say(hostcore::Failure());
         return 1;
     }
     return result;

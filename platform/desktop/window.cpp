@@ -105,7 +105,7 @@ void WindowCreated(HWND, LPCWSTR title) {
     desktop::WatchXConnection(window);
     desktop::StartEvents();
     desktop::OpenGamepads();
-    desktop::StartRecording();
+    hostcore::StartPlayerRecording(desktop::CurrentOptions().record, desktop::Say);
 }
 
 void WindowDestroyed(HWND) { desktop::CloseWindow(); }

@@ -205,7 +205,7 @@ void WindowCreated(HWND, LPCWSTR) {
     }
     if (!note.empty()) winhost::Say(note);
     lastMotion = winhost::Now();
-    winhost::StartRecording();
+    hostcore::StartPlayerRecording(o.record, winhost::Say);
 }
 
 void WindowDestroyed(HWND) {

@@ -14,7 +14,6 @@ namespace winhost {
 namespace {
 
 Options options;
-std::string failure;
 
 const char* const usage =
     "usage: brickplay [--scale N] [--fullscreen] [--root DIR] [--record FILE]\n"
@@ -34,16 +33,9 @@ const char* const usage =
     "                        does (by default the game pauses until you resume it)\n"
     "  --mute                start without sound (M switches it on and off)\n"
     "  --version             print the name and the version\n"
-    "  --help                show this help\n"
-    "\n"
-    "Controls:\n"
-    "  mouse                 move it to steer the paddle; click to press buttons\n"
-    "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
-    "  Up, Space, Enter      launch the ball (the handheld's Up key and button A)\n"
-    "  right mouse button    launch the ball (button A)\n"
-    "  P, Pause              pause or resume (a click also resumes)\n"
-    "  M                     sound off or on\n"
-    "  F11, Alt+Enter        full screen or window\n"
+    "  --help                show this help\n";
+// Under hostcore::controlsHelp.
+const char* const gamepadHelp =
     "  gamepad (XInput)      left stick or d-pad: move the stylus cursor; A: tap there;\n"
     "                        B: launch the ball; Start: pause or resume\n";
 
@@ -56,12 +48,6 @@ int Bad(const std::string& what) {
 }  // namespace
 
 const Options& CurrentOptions() { return options; }
-
-void Fail(const std::string& message) {
-    if (failure.empty()) failure = message;
-}
-
-bool Failed() { return !failure.empty(); }
 
 void Say(const std::string& line) { win32::Write(true, "brickplay: " + line + "\n"); }
 
@@ -76,7 +62,7 @@ int main() {
         std::string v;
         if (a == "--help" || a == "-h" || a == "/?") {
             if (args.Joined()) return Bad("--help takes no value");
-            win32::Write(false, winhost::usage);
+            win32::Write(false, std::string(winhost::usage) + hostcore::controlsHelp + winhost::gamepadHelp);
             return 0;
         } else if (a == "--version") {
             if (args.Joined()) return Bad("--version takes no value");
@@ -96,7 +82,7 @@ int main() {
             if (!args.Value(&o.record) || o.record.empty()) return Bad("--record needs a file");
         } else if (a == "--device-speed") {
             if (!args.Value(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
-            o.deviceSpeed = v == "on";
+            o.deviceFrameMs = v == "on" ? pacing::deviceFrameMs : 0;
         } else if (a == "--no-autopause") {
             if (args.Joined()) return Bad("--no-autopause takes no value");
             o.autopause = false;
@@ -124,18 +110,18 @@ int main() {
 
     hostcore::Settings settings;
     settings.autopause = o.autopause;
-    settings.deviceFrameMs = o.deviceSpeed ? pacing::deviceFrameMs : 0;
+    settings.deviceFrameMs = o.deviceFrameMs;
     hostcore::Start(&winhost::CoreHost(), settings, winhost::Now());
     winhost::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
-    winhost::FinishRecording();
+    hostcore::FinishPlayerRecording();
     hostcore::Stop();
     winhost::StopSound();
     // The game ends in silence with 0 when its start-up fails; a window that
     // cannot be opened is a failure the person starting it must see.
     if (winhost::Failed()) {
-        winhost::Say(winhost::failure);
+        winhost::Say(hostcore::Failure());
         return 1;
     }
     return result;

@@ -6,24 +6,17 @@
 #include <string>
 
 #include "hostcore/hostcore.h"
+#include "hostcore/windowed.h"
 #include "platform.h"
 
 namespace winhost {
 
-// ---- main.cpp: the host's options
-struct Options {
-    int scale = 0;  // 0: the largest that fits the screen
-    bool fullscreen = false;
-    std::string root;
-    std::string record;       // empty: no recording
-    bool deviceSpeed = true;  // frames at least 8 ms apart (hostcore/pacing.h)
-    bool autopause = true;    // losing the focus pauses the game
-    bool mute = false;        // start without sound (M switches)
-};
+// ---- main.cpp: the host's options (--device-speed is on or off here)
+using Options = hostcore::PlayerOptions;
 const Options& CurrentOptions();
 // The first failure that stops the start-up; main reports it after WinMain.
-void Fail(const std::string& message);
-bool Failed();
+using hostcore::Fail;
+using hostcore::Failed;
 // A line for the person who started the game (stderr, when it has one).
 void Say(const std::string& line);
 
@@ -40,9 +33,5 @@ const uint16_t* Frame();  // 240 x 320 RGB565, row 0 first
 void StartSound();
 bool ToggleMute();  // true when the sound is on afterwards
 void StopSound();
-
-// ---- record.cpp: --record FILE through the core's recorder
-void StartRecording();
-void FinishRecording();
 
 }  // namespace winhost
