@@ -14,28 +14,18 @@ DISPLAY names one.
 
 usage: wayland_test.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM --xprobe XPROBE SCENARIO
 """
-import json
 import os
 import subprocess
 import sys
 import time
 
-from x_tests import STARTED, picture, title_hash
+from x_tests import STARTED, Launched, picture, read_trace, title_hash
 from xserver import TIMEOUT, Failure, Program, check, require_installed, run_scenario, wait_for
 
 SCREEN_W, SCREEN_H = 1024, 768
 OUTPUT_W, OUTPUT_H = 640, 700  # weston's output: the picture letterboxed at scale 2
 START = (100, 234)  # display pixel on START's artwork (its tap lies 20 rows higher)
 SOCKET = "brickplay-wayland"
-
-
-def read_trace(path):
-    try:
-        with open(path) as f:
-            text = f.read()
-    except FileNotFoundError:
-        return []
-    return [json.loads(line) for line in text.split("\n")[:-1]]
 
 
 def start_weston(x, tmp, env, backend):
@@ -80,7 +70,7 @@ def wayland_env(env):
     return e
 
 
-class WaylandGame:
+class WaylandGame(Launched):
     """The traced game on Wayland: its window is weston's business, so it is
     followed through its trace and seen in weston's X window."""
 
@@ -94,20 +84,6 @@ class WaylandGame:
             self.proc = subprocess.Popen([a.traced, "--root", root], env=dict(wayland_env(env), BRICKPLAY_TRACE=self.trace),
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         STARTED.append(self)
-
-    def stderr(self):
-        with open(self.stderr_path) as f:
-            return f.read()
-
-    def ended(self):
-        if self.proc.poll() is None:
-            return None
-        return "the game ended with %d: %s" % (self.proc.returncode, self.stderr().strip())
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
 
     def wait_frame(self, what, test, timeout=TIMEOUT):
         def probe():

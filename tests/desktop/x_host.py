@@ -13,13 +13,12 @@ usage: x_host.py --game BRICKPLAY --traced BRICKPLAY_TRACED --sim BRICKPLAY_SIM 
        --xprobe XPROBE --xcursor XCURSOR SCENARIO
 """
 import collections
-import json
 import os
 import subprocess
 import sys
 import time
 
-from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, picture, replay, settled
+from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, picture, read_trace, replay, settled
 from xserver import TIMEOUT, Failure, check, run_scenario
 
 MEASURE_S = 3.0  # seconds of frames for each frame rate
@@ -29,16 +28,6 @@ START = (100, 234)
 OPTION = (100, 246)
 HARD = (120, 172)
 BACK = (200, 275)
-
-
-def read_trace(path):
-    """The frames written so far (whole lines only)."""
-    try:
-        with open(path) as f:
-            text = f.read()
-    except FileNotFoundError:
-        return []
-    return [json.loads(line) for line in text.split("\n")[:-1]]
 
 
 class Session:

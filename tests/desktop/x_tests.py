@@ -78,7 +78,28 @@ def letterbox_black(shot, window):
 STARTED = []  # every game process, ended at the latest when the scenario ends
 
 
-class Game:
+class Launched:
+    """A program a test started with its stderr in a file: what it said, and
+    whether it has ended (wait_for watches it). Sets proc and stderr_path."""
+
+    name = "game"
+
+    def stderr(self):
+        with open(self.stderr_path) as f:
+            return f.read()
+
+    def ended(self):
+        if self.proc.poll() is None:
+            return None
+        return "the %s ended with %d: %s" % (self.name, self.proc.returncode, self.stderr().strip())
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.communicate()
+
+
+class Game(Launched):
     def __init__(self, x, binary, args, env, name="game", display=None):
         """display: where the game connects, if not straight to x."""
         self.x = x
@@ -97,15 +118,6 @@ class Game:
             check(r.returncode in (0, 1), "xdotool search failed with %d: %s" % (r.returncode, r.stderr.strip()))
             return r.stdout.split()
         self.wid = self.wait_for("the %s's window" % name, window)[0]
-
-    def stderr(self):
-        with open(self.stderr_path) as f:
-            return f.read()
-
-    def ended(self):
-        if self.proc.poll() is None:
-            return None
-        return "the %s ended with %d: %s" % (self.name, self.proc.returncode, self.stderr().strip())
 
     def wait_for(self, what, probe, timeout=TIMEOUT):
         """As XServer.wait_for, failing at once as well when the game ended."""
@@ -151,11 +163,6 @@ class Game:
             raise Failure("the %s did not end: %s" % (self.name, self.stderr().strip()))
         return self.proc.returncode, out, self.stderr()
 
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.communicate()
-
 
 def settled(game, seen=None):
     """Waits until two screenshots in a row show the same picture."""
@@ -168,6 +175,38 @@ def settled(game, seen=None):
         last[0] = h
         return None
     return game.wait_for("a still picture", probe)
+
+
+def start_launch_drag(x, game, title):
+    """From the title: START, the stage's setup, a launch with Space and a
+    drag through the window. The pictures then shown: play (the ball held),
+    flying and dragged."""
+    game.click(120, 234)  # START: client (120, 214)
+    black = fnv1a([0] * (240 * 320))
+    play = settled(game, seen={title, black})  # after the setup's black frames
+
+    x.tool("xdotool", "keydown", "space")
+    time.sleep(0.15)
+    x.tool("xdotool", "keyup", "space")
+    flying = game.wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
+
+    x.tool("xdotool", "mousedown", "1")
+    for step in range(1, 7):
+        game.move(120 + step * 12, 250)
+        time.sleep(0.03)
+    x.tool("xdotool", "mouseup", "1")
+    time.sleep(0.1)
+    return play, flying, game.picture_now()
+
+
+def read_trace(path):
+    """The frames a traced game has written so far (whole lines only)."""
+    try:
+        with open(path) as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    return [json.loads(line) for line in text.split("\n")[:-1]]
 
 
 def sim_trace(sim, script_text, root):
@@ -244,23 +283,7 @@ def scenario_play(a, x, tmp, env):
     recording = os.path.join(tmp, "session.sim")
     game = Game(x, a.game, ["--record", recording], env)
     title = settled(game)
-
-    game.click(120, 234)  # START: client (120, 214)
-    black = fnv1a([0] * (240 * 320))
-    play = settled(game, seen={title, black})  # after the setup's black frames
-
-    x.tool("xdotool", "keydown", "space")
-    time.sleep(0.15)
-    x.tool("xdotool", "keyup", "space")
-    flying = game.wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
-
-    x.tool("xdotool", "mousedown", "1")
-    for step in range(1, 7):
-        game.move(120 + step * 12, 250)
-        time.sleep(0.03)
-    x.tool("xdotool", "mouseup", "1")
-    time.sleep(0.1)
-    dragged = game.picture_now()
+    play, flying, dragged = start_launch_drag(x, game, title)
 
     second_env = dict(env)
     for k in ("DISPLAY", "WAYLAND_DISPLAY"):

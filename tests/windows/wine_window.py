@@ -23,7 +23,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 import wine  # noqa: E402
-from x_tests import STARTED, Game, fnv1a, letterbox_black, replay, settled, title_hash  # noqa: E402
+from x_tests import STARTED, Game, fnv1a, letterbox_black, replay, settled, start_launch_drag, title_hash  # noqa: E402
 from xserver import TIMEOUT, Failure, check, run_scenario, tail  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
@@ -110,21 +110,7 @@ def scenario_play(a, x, tmp, env):
     recording = os.path.join(tmp, "session.sim")
     game = start(x, tmp, env, ["--root", windows_path(root), "--record", windows_path(recording)])
     title = settled(game)
-    game.click(120, 234)  # START: client (120, 214)
-    black = fnv1a([0] * (240 * 320))
-    play = settled(game, seen={title, black})  # after the setup's black frames
-
-    x.tool("xdotool", "keydown", "space")
-    time.sleep(0.15)
-    x.tool("xdotool", "keyup", "space")
-    flying = game.wait_for("the ball to move", lambda: (lambda h: h if h not in (None, play) else None)(game.shown()))
-    x.tool("xdotool", "mousedown", "1")
-    for step in range(1, 7):
-        game.move(120 + step * 12, 250)
-        time.sleep(0.03)
-    x.tool("xdotool", "mouseup", "1")
-    time.sleep(0.1)
-    dragged = game.picture_now()
+    play, flying, dragged = start_launch_drag(x, game, title)
 
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
