@@ -1,11 +1,13 @@
 // The hosts' command-line reading: how an argument splits into an option and
-// its value, joined or following, and what is left when a value is missing.
+// its value, joined or following, and what is left when a value is missing;
+// the options both windowed hosts read alike and their one-line errors.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/hostcore/command_line.h"
+#include "platform/hostcore/windowed.h"
 
 namespace {
 
@@ -87,6 +89,49 @@ TEST(HostCommandLine, ScaleIsOneDigitFromOneToNine) {
         bool ok = hostcore::ParseScale(c.text, &scale);
         EXPECT_EQ(ok, c.scale != 0) << "'" << c.text << "'";
         EXPECT_EQ(scale, c.scale ? c.scale : -1) << "'" << c.text << "'";
+    }
+}
+
+// Each command line read as a windowed host reads it: the options set, or
+// the first error, or the first option that is not one of the shared ones.
+TEST(HostCommandLine, WindowedHostsReadTheSharedOptionsAlike) {
+    struct Case {
+        std::vector<std::string> argv;
+        const char* read;
+    } cases[] = {
+        {{}, "scale 0 full 0 root '' record '' mute 0 autopause 1"},
+        {{"--scale", "3", "--fullscreen", "--mute", "--no-autopause"},
+         "scale 3 full 1 root '' record '' mute 1 autopause 0"},
+        {{"--root=r", "--record", "s.sim", "--scale=9"}, "scale 9 full 0 root 'r' record 's.sim' mute 0 autopause 1"},
+        {{"--root", "a", "--root", "b"}, "scale 0 full 0 root 'b' record '' mute 0 autopause 1"},  // the last one counts
+        {{"--scale"}, "error: --scale needs a whole number from 1 to 9"},
+        {{"--scale", "0"}, "error: --scale needs a whole number from 1 to 9"},
+        {{"--scale=12"}, "error: --scale needs a whole number from 1 to 9"},
+        {{"--root"}, "error: --root needs a folder"},
+        {{"--root="}, "error: --root needs a folder"},
+        {{"--record", ""}, "error: --record needs a file"},
+        {{"--fullscreen=1"}, "error: --fullscreen takes no value"},
+        {{"--mute="}, "error: --mute takes no value"},
+        {{"--no-autopause=no"}, "error: --no-autopause takes no value"},
+        {{"--mute", "--device-speed", "off"}, "not shared: --device-speed"},
+        {{"-scale", "2"}, "not shared: -scale"},
+        {{"--scale2"}, "not shared: --scale2"},
+    };
+    for (const Case& c : cases) {
+        hostcore::CommandLine args(c.argv);
+        hostcore::PlayerOptions o;
+        std::string read, error;
+        while (read.empty() && args.Next()) {
+            if (!hostcore::ReadPlayerOption(args, &o, &error)) read = "not shared: " + args.Name();
+            else if (!error.empty()) read = "error: " + error;
+        }
+        if (read.empty())
+            read = "scale " + std::to_string(o.scale) + " full " + std::to_string(o.fullscreen) + " root '" + o.root +
+                   "' record '" + o.record + "' mute " + std::to_string(o.mute) + " autopause " +
+                   std::to_string(o.autopause);
+        std::string line;
+        for (const std::string& a : c.argv) line += a + " ";
+        EXPECT_EQ(read, c.read) << line;
     }
 }
 

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     hostcore::CommandLine args(argc, argv);
     while (args.Next()) {
         const std::string& a = args.Name();
-        std::string v;
+        std::string v, error;
         if (a == "--help" || a == "-h") {
             if (args.Joined()) return Bad("--help takes no value");
             std::fputs(desktop::usage, stdout);
@@ -108,30 +108,15 @@ int main(int argc, char** argv) {
             if (args.Joined()) return Bad("--version takes no value");
             std::printf("brickplay %s\n", BRICKPLAY_VERSION);
             return 0;
-        } else if (a == "--scale") {
-            if (!args.Value(&v) || !hostcore::ParseScale(v, &o.scale)) return Bad(hostcore::scaleError);
-        } else if (a == "--fullscreen") {
-            if (args.Joined()) return Bad("--fullscreen takes no value");
-            o.fullscreen = true;
         } else if (a == "--replay") {
             if (!args.Value(&o.replay) || o.replay.empty()) return Bad("--replay needs a recording");
-        } else if (a == "--root") {
-            if (!args.Value(&o.root) || o.root.empty()) return Bad("--root needs a folder");
-            gameOption = a;
-        } else if (a == "--mute") {
-            if (args.Joined()) return Bad("--mute takes no value");
-            o.mute = true;
-        } else if (a == "--record") {
-            if (!args.Value(&o.record) || o.record.empty()) return Bad("--record needs a file");
-            gameOption = a;
         } else if (a == "--device-speed") {
             if (!args.Value(&v) || !pacing::ParseDeviceSpeed(v, &o.deviceFrameMs))
                 return Bad("--device-speed needs milliseconds from 1 to 1000, or off");
             gameOption = a;
-        } else if (a == "--no-autopause") {
-            if (args.Joined()) return Bad("--no-autopause takes no value");
-            o.autopause = false;
-            gameOption = a;
+        } else if (hostcore::ReadPlayerOption(args, &o, &error)) {
+            if (!error.empty()) return Bad(error);
+            if (a != "--scale" && a != "--fullscreen" && a != "--mute") gameOption = a;
         } else {
             return Bad("unknown option '" + args.Argument() + "'");
         }

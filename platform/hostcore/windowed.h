@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "command_line.h"
 #include "pacing.h"
 
 namespace hostcore {
@@ -21,6 +22,12 @@ struct PlayerOptions {
     bool autopause = true;  // losing the focus pauses the game
     bool mute = false;      // start without sound (M switches)
 };
+
+// The options both windowed hosts read alike: --scale, --fullscreen,
+// --root, --record, --mute and --no-autopause. False when the option args
+// stands at is none of them; true when it was read into *o, *error then
+// saying what was wrong with it (empty when nothing was).
+bool ReadPlayerOption(CommandLine& args, PlayerOptions* o, std::string* error);
 
 // The controls as --help lists them under the options, up to the gamepad's
 // lines, which each host writes for the gamepads it reads.

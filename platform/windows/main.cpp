@@ -59,7 +59,7 @@ int main() {
     hostcore::CommandLine args(win32::Arguments());
     while (args.Next()) {
         const std::string& a = args.Name();
-        std::string v;
+        std::string v, error;
         if (a == "--help" || a == "-h" || a == "/?") {
             if (args.Joined()) return Bad("--help takes no value");
             win32::Write(false, std::string(winhost::usage) + hostcore::controlsHelp + winhost::gamepadHelp);
@@ -68,24 +68,11 @@ int main() {
             if (args.Joined()) return Bad("--version takes no value");
             win32::Write(false, std::string("brickplay ") + BRICKPLAY_VERSION + "\n");
             return 0;
-        } else if (a == "--scale") {
-            if (!args.Value(&v) || !hostcore::ParseScale(v, &o.scale)) return Bad(hostcore::scaleError);
-        } else if (a == "--fullscreen") {
-            if (args.Joined()) return Bad("--fullscreen takes no value");
-            o.fullscreen = true;
-        } else if (a == "--root") {
-            if (!args.Value(&o.root) || o.root.empty()) return Bad("--root needs a folder");
-        } else if (a == "--mute") {
-            if (args.Joined()) return Bad("--mute takes no value");
-            o.mute = true;
-        } else if (a == "--record") {
-            if (!args.Value(&o.record) || o.record.empty()) return Bad("--record needs a file");
         } else if (a == "--device-speed") {
             if (!args.Value(&v) || (v != "on" && v != "off")) return Bad("--device-speed needs on or off");
             o.deviceFrameMs = v == "on" ? pacing::deviceFrameMs : 0;
-        } else if (a == "--no-autopause") {
-            if (args.Joined()) return Bad("--no-autopause takes no value");
-            o.autopause = false;
+        } else if (hostcore::ReadPlayerOption(args, &o, &error)) {
+            if (!error.empty()) return Bad(error);
         } else {
             return Bad("unknown option '" + args.Argument() + "'");
         }
