@@ -2,6 +2,9 @@
 // rectangles copied row by row without the key test, then one memcpy.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include "flow/variables.h"
 #include "play_frame.h"
 
@@ -17,6 +20,23 @@ void BM_PlayFrame(benchmark::State& state) {
     if (gameState != 50 || ballState != 1) state.SkipWithError("the frame left play or lost the ball");
 }
 BENCHMARK(BM_PlayFrame);
+
+// The same frame once an animation frame (60 a second), as a host shows
+// them: the time between lets the caches go cold, as the page's frames in
+// tests/browser/bench.mjs find them. Only the frame is timed.
+void BM_PlayFrameEveryAnimationFrame(benchmark::State& state) {
+    StartPlayFrame();
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        auto start = std::chrono::steady_clock::now();
+        ResetPlayFrame();
+        RunPlayFrame();
+        benchmark::DoNotOptimize(backBuffer[0]);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (gameState != 50 || ballState != 1) state.SkipWithError("the frame left play or lost the ball");
+}
+BENCHMARK(BM_PlayFrameEveryAnimationFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrameFloor(benchmark::State& state) {
     StartPlayFrame();

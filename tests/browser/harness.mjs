@@ -63,12 +63,13 @@ export function startServer() {
 
 // ---- the browser
 
-export async function launchBrowser() {
+// Chromium with these flags besides the harness's own.
+export async function launchBrowser(flags = []) {
   try {
     return await chromium.launch({
       executablePath: chromiumPath,
       chromiumSandbox: typeof process.getuid === 'function' && process.getuid() !== 0,
-      args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+      args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', ...flags],
     });
   } catch (e) {
     throw new Error('Chromium (' + chromiumPath + ') did not start: ' + e.message);
@@ -129,12 +130,15 @@ export async function click(page, button) {
 
 // The canvas's pixels as RGBA, row 0 first, run in the page. The canvas
 // holds a WebGL context or a 2D one (asking for its own kind gives it back);
-// WebGL reads rows from the bottom up.
+// WebGL reads rows from the bottom up. The page does not keep WebGL's
+// drawing buffer once shown, so its last frame is drawn again, with the
+// page's own program and texture as they are bound, and read in the same task.
 export function readScreen() {
   const c = document.getElementById('screen');
   const gl = c.getContext('webgl');
   if (!gl) return c.getContext('2d').getImageData(0, 0, 240, 320).data;
   const up = new Uint8Array(240 * 320 * 4), d = new Uint8Array(up.length);
+  gl.drawArrays(gl.TRIANGLES, 0, 3);
   gl.readPixels(0, 0, 240, 320, gl.RGBA, gl.UNSIGNED_BYTE, up);
   for (let y = 0; y < 320; ++y) d.set(up.subarray((319 - y) * 960, (320 - y) * 960), y * 960);
   return d;

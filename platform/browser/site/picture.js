@@ -24,10 +24,10 @@ varying vec2 at;
 void main() { gl_FragColor = texture2D(frame, at); }`;
 
 function webgl(canvas) {
-  // The drawing buffer is kept after it is shown, so the picture can be
-  // read back at any time as it is on the screen (the tests hash it).
+  // Every frame is drawn whole, so the drawing buffer need not be kept once
+  // shown (keeping it costs a copy of it at every frame).
   const options = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
-                   preserveDrawingBuffer: true, powerPreference: 'low-power'};
+                   preserveDrawingBuffer: false, powerPreference: 'low-power'};
   const gl = canvas.getContext('webgl', options);
   if (!gl) return null;
   let texture = null, sized = false, last = null;
