@@ -166,7 +166,7 @@ void WriteScore(Writer& w, Frame&, const char* key) {
 // Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
 void WriteFrameHash(Writer& w, Frame& f, const char* key) {
     if (!f.hashes) return w.Null(key);
-    // Made on the first hashed frame: about 5 MB of kept contents and their terms.
+    // Made on the first hashed frame: about 11 MB of kept contents and their terms.
     static FrameHasher hasher(sizeof backBuffer);
     f.frameHash = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
     w.Hash(key, f.frameHash);
