@@ -69,9 +69,11 @@ target_link_libraries(sound PUBLIC game)
 # ---- the trace of the game's variables frame by frame, which the simulator
 # and the hosts' traced sessions write
 add_library(trace STATIC ${CMAKE_SOURCE_DIR}/trace/trace.cpp ${CMAKE_SOURCE_DIR}/trace/number.cpp
-  ${CMAKE_SOURCE_DIR}/trace/frame_hash.cpp)
+  ${CMAKE_SOURCE_DIR}/trace/frame_hash.cpp ${CMAKE_SOURCE_DIR}/trace/hash_workers.cpp
+  ${CMAKE_SOURCE_DIR}/trace/trace_stream.cpp)
 target_include_directories(trace PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(trace PUBLIC game platform_common)
+find_package(Threads REQUIRED)
+target_link_libraries(trace PUBLIC game platform_common Threads::Threads)
 
 # ---- the host core: the players' comforts every real-time host shares
 # (pause, steering, key map, gamepad cursor, pacing, recorder, frame listeners)

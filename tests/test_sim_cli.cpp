@@ -145,6 +145,33 @@ TEST(SimProcess, FbEveryHashesOnlyEveryNthFrame) {
     }
 }
 
+// The hashes made on threads beside the game come out in the same lines as
+// those made as each frame ends: on both kinds of layout, every frame or
+// every third (where a display can name the fb of a line still waiting),
+// through a focus loss and through the whole game.
+TEST(SimProcess, HashThreadsWriteTheSameTrace) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"tap 100 209\nframes 33\nmove 100 260\nframes 10\nkeydown 38\nframes 1\nkeyup 38\nframes 20\nfocus lost\nframes 12\n",
+         {"", "--pitch=-640,2 ", "--fb-every 3 ", "--pitch=-640,2 --fb-every 3 "}},
+        {ScriptText("play_full_game.sim"), {""}},
+    };
+    for (const Case& c : cases)
+        for (const std::string& options : c.options) {
+            std::string plain, err;
+            ASSERT_EQ(RunSimProcess(options + "--hash-threads 0 --trace -", c.script, &plain, &err), 0) << err;
+            ASSERT_GT(plain.size(), 0u);
+            for (const char* threads : {"1", "3"}) {
+                std::string threaded;
+                ASSERT_EQ(RunSimProcess(options + "--hash-threads " + threads + " --trace -", c.script, &threaded, &err), 0)
+                    << err;
+                EXPECT_TRUE(threaded == plain) << options << threads << " threads";
+            }
+        }
+}
+
 TEST(SimProcess, CloseAndTheExitButtonEndTheRunWithZero) {
     std::string out, err;
     std::string root = TempFolder();
@@ -216,7 +243,8 @@ TEST(SimProcess, BadOptionsStopWithTwo) {
     const char* cases[] = {
         "--pitch 2", "--pitch 2,x", "--pitch 3,480", "--pitch=", "--bpp 0", "--bpp 33", "--bpp x",
         "--shot 2", "--shot 0=a.png", "--shot x=a.png", "--shot 2=", "--frobnicate", "--no-fb=1", "--root",
-        "--fb-every 0", "--fb-every x", "--fb-every", "--fb-every=-3",
+        "--fb-every 0", "--fb-every x", "--fb-every", "--fb-every=-3", "--hash-threads 9", "--hash-threads -1",
+        "--hash-threads",
     };
     for (const char* c : cases) {
         std::string out, err;

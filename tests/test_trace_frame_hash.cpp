@@ -12,6 +12,7 @@
 #include "flow/variables.h"
 #include "support.h"
 #include "trace/frame_hash.h"
+#include "trace/hash_workers.h"
 #include "trace/trace.h"
 
 namespace {
@@ -135,4 +136,36 @@ TEST(FrameHash, EveryFrameOfTheScriptsIsThePlainLoopsHash) {
         ++scripts;
     }
     EXPECT_GE(scripts, 9);
+}
+
+// Frames hashed on worker threads come back in order with the plain loop's
+// hashes, whether or not the buffer is reused at once; workers stop cleanly
+// with frames submitted and never taken.
+TEST(FrameHash, WorkersGiveEachFramesHashInOrder) {
+    std::mt19937 random(7);
+    for (int threads : {1, 2, 3}) {
+        SCOPED_TRACE(threads);
+        std::vector<unsigned char> buffer(4800);
+        for (auto& v : buffer) v = static_cast<unsigned char>(random());
+        FrameHashWorkers workers(buffer.size(), threads);
+        std::vector<uint64_t> expected;
+        uint64_t taken = 0;
+        for (uint64_t seq = 1; seq <= 200; ++seq) {
+            if (expected.size() - taken == workers.Capacity()) {
+                ++taken;
+                ASSERT_EQ(workers.Take(taken), expected[taken - 1]) << "frame " << taken;
+            }
+            buffer[random() % buffer.size()] = static_cast<unsigned char>(random());
+            workers.Submit(seq, buffer.data());
+            expected.push_back(Fnv1a(buffer.data(), buffer.size()));
+            if (seq % 5 == 0) {
+                ++taken;
+                ASSERT_EQ(workers.Take(taken), expected[taken - 1]) << "frame " << taken;
+            }
+        }
+        while (taken + 3 < expected.size()) {
+            ++taken;
+            ASSERT_EQ(workers.Take(taken), expected[taken - 1]);
+        }
+    }
 }

@@ -91,6 +91,7 @@ namespace {
 
 struct DisplayHashCache {
     bool valid = false;
+    bool lineFb = false;  // hash is the number of the hashed line whose fb it is, not yet made
     uint64_t hash = 0;
     uint64_t copy = 0;  // the copy it was made after
 } displayCache;
@@ -102,13 +103,19 @@ struct LastLine {
     uint64_t copies = 0;
 } lastLine;
 
-uint64_t CachedDisplayHash(uint64_t frameHash, uint32_t frame) {
+uint64_t hashedLines = 0;
+
+void DisplayOf(TraceLineStart& line, uint32_t frame) {
+    if (displayProps.cBPP != 16 || !host::DisplayWritten()) return;
     uint64_t copy = host::DisplayCopies();
-    if (displayCache.valid && copy == displayCache.copy) return displayCache.hash;
-    bool thisFrame = lastLine.written && lastLine.frame + 1 == frame && copy == lastLine.copies + 1;
-    bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && thisFrame;
-    displayCache = {true, plain ? frameHash : DisplayPixelHash(), copy};
-    return displayCache.hash;
+    if (!displayCache.valid || copy != displayCache.copy) {
+        bool thisFrame = lastLine.written && lastLine.frame + 1 == frame && copy == lastLine.copies + 1;
+        bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && thisFrame;
+        displayCache = plain ? DisplayHashCache{true, true, line.hashedLine, copy}
+                             : DisplayHashCache{true, false, DisplayPixelHash(), copy};
+    }
+    line.display = displayCache.lineFb ? TraceLineStart::LineFb : TraceLineStart::Hash;
+    line.displayValue = displayCache.hash;
 }
 
 }  // namespace
@@ -130,7 +137,6 @@ struct Frame {
     uint32_t frame;
     DWORD tick;
     bool hashes;
-    uint64_t frameHash = 0;  // fb's, for display
 };
 
 // A variable of the index written by its type.
@@ -163,19 +169,6 @@ void WriteScore(Writer& w, Frame&, const char* key) {
     w.Str(key, std::to_string(scoreDigit0) + std::to_string(scoreDigit1) + std::to_string(scoreDigit2) +
                    std::to_string(scoreDigit3) + std::to_string(scoreDigit4));
 }
-// Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
-void WriteFrameHash(Writer& w, Frame& f, const char* key) {
-    if (!f.hashes) return w.Null(key);
-    // Made on the first hashed frame: about 11 MB of kept contents and their terms.
-    static FrameHasher hasher(sizeof backBuffer);
-    f.frameHash = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
-    w.Hash(key, f.frameHash);
-}
-void WriteDisplayHash(Writer& w, Frame& f, const char* key) {
-    if (!f.hashes || displayProps.cBPP != 16 || !host::DisplayWritten()) return w.Null(key);
-    w.Hash(key, CachedDisplayHash(f.frameHash, f.frame));
-}
-
 struct Key {
     const char* name;
     Write write;
@@ -248,8 +241,9 @@ constexpr Key order[] = {
     TRACE_VARIABLE(speedRampFrames),
     TRACE_VARIABLE(ballMaxSpeed),
     TRACE_VARIABLE(hardBrickHits),
-    {"fb", WriteFrameHash},
-    {"display", WriteDisplayHash},
+    // Written last, by FinishTraceLine: fb may be made after the frame.
+    {"fb", nullptr},
+    {"display", nullptr},
 };
 #undef TRACE_VARIABLE
 
@@ -260,6 +254,9 @@ constexpr bool NamesAreDistinct() {
     return true;
 }
 static_assert(NamesAreDistinct(), "every key appears once in the trace line");
+constexpr size_t keyCount = sizeof order / sizeof order[0];
+static_assert(std::string_view(order[keyCount - 2].name) == "fb" && std::string_view(order[keyCount - 1].name) == "display",
+              "fb and display end the line");
 
 }  // namespace
 
@@ -269,11 +266,51 @@ std::vector<std::string> TraceKeys() {
     return names;
 }
 
-std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
+TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes) {
     Writer w;
     Frame f{frame, tick, hashes};
-    for (const Key& k : order) k.write(w, f, k.name);
-    w.s += '}';
+    for (size_t k = 0; k + 2 < keyCount; ++k) order[k].write(w, f, order[k].name);
+    TraceLineStart line;
+    line.text = std::move(w.s);
+    if (hashes) {
+        line.hashedLine = ++hashedLines;
+        DisplayOf(line, frame);
+    }
     lastLine = {true, frame, host::DisplayCopies()};
-    return w.s;
+    return line;
+}
+
+void TraceFbMade(uint64_t hashedLine, uint64_t fb) {
+    if (displayCache.lineFb && displayCache.hash == hashedLine) displayCache = {true, false, fb, displayCache.copy};
+}
+
+std::string FinishTraceLine(TraceLineStart&& line, uint64_t fb, uint64_t displayFb) {
+    Writer w;
+    w.s = std::move(line.text);
+    if (!line.hashedLine) {
+        w.Null("fb");
+        w.Null("display");
+    } else {
+        w.Hash("fb", fb);
+        if (line.display == TraceLineStart::Null)
+            w.Null("display");
+        else
+            w.Hash("display", line.display == TraceLineStart::Hash ? line.displayValue : displayFb);
+    }
+    w.s += '}';
+    return std::move(w.s);
+}
+
+// Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
+std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
+    TraceLineStart line = StartTraceLine(frame, tick, hashes);
+    uint64_t fb = 0;
+    if (line.hashedLine) {
+        // Made on the first hashed frame: about 11 MB of kept contents and their terms.
+        static FrameHasher hasher(sizeof backBuffer);
+        fb = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
+        TraceFbMade(line.hashedLine, fb);
+    }
+    // A display of a line's fb is this line's: earlier ones were made.
+    return FinishTraceLine(std::move(line), fb, fb);
 }

@@ -13,6 +13,22 @@
 
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
+
+// The same line in two steps, for a writer whose frame hashes are made after
+// the frame (trace_stream.h): everything but fb is fixed when the frame is done.
+struct TraceLineStart {
+    std::string text;         // the line before its fb
+    uint64_t hashedLine = 0;  // its number among the hashed lines, from 1; 0: fb and display are null
+    // The display: null, a hash, or the fb of hashed line displayValue (this
+    // line's or one still waiting for its fb).
+    enum { Null, Hash, LineFb } display = Null;
+    uint64_t displayValue = 0;
+};
+TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes);
+// Tells the trace the fb of a hashed line, in the order of the lines.
+void TraceFbMade(uint64_t hashedLine, uint64_t fb);
+// displayFb: the fb of the line that display names, when it names one.
+std::string FinishTraceLine(TraceLineStart&& line, uint64_t fb, uint64_t displayFb);
 // The keys of a trace line in their order (one list, in trace.cpp): variables
 // of the index by name, and the frame, tick, bricks, score, fb and display.
 std::vector<std::string> TraceKeys();

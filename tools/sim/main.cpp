@@ -9,16 +9,20 @@
 #include "output.h"
 #include "sim.h"
 #include "temporary.h"
+#include "trace/hash_workers.h"
 
 namespace {
 
 const char* const usage =
     "usage: brickplay-sim [--root DIR] [--oem TEXT] [--pitch XPITCH,YPITCH] [--bpp N] [--trace FILE]\n"
-    "                     [--no-fb] [--fb-every N] [--shot FRAME=FILE.png]... [--events FILE] SCRIPT\n"
+    "                     [--no-fb] [--fb-every N] [--hash-threads N] [--shot FRAME=FILE.png]... [--events FILE]\n"
+    "                     SCRIPT\n"
     "Runs the game headless, driven by SCRIPT (- for standard input), and writes a JSON trace line\n"
     "after every frame to FILE (- for standard output).\n"
     "--no-fb writes null for every frame and display hash; --fb-every N hashes only the frames whose\n"
     "number is a multiple of N and writes null for the others (for long runs).\n"
+    "--hash-threads N makes the frame hashes on N threads (0 to 8) while the game goes on; the trace\n"
+    "is the same. The default is 2, 1 on two cores, 0 (each as its frame ends) on one.\n"
     "--events FILE writes a line FRAME NAME for every sound event the desktop game would play.\n"
     "--version prints the name and the version.\n";
 
@@ -146,6 +150,11 @@ int ParseOptions(int argc, char** argv, Command* command) {
             long n;
             if (!take(&v) || !ParseLong(v, 1, 2147483647, &n)) return Bad("--fb-every needs a frame count from 1");
             options.hashEvery = static_cast<uint32_t>(n);
+        } else if (a == "--hash-threads") {
+            std::string v;
+            long n;
+            if (!take(&v) || !ParseLong(v, 0, 8, &n)) return Bad("--hash-threads needs a count from 0 to 8");
+            options.hashThreads = static_cast<int>(n);
         } else if (a == "--shot") {
             std::string v;
             long frame;
@@ -295,6 +304,7 @@ int main(int argc, char** argv) {
     HoldClosedStandardStreams(standardClosed);
     Command command;
     std::vector<ScriptCommand> script;
+    command.options.hashThreads = FrameHashWorkers::ThreadsForThisMachine();
     int code = ParseOptions(argc, argv, &command);
     if (code < 0) code = LoadScript(command, &script);
     if (code < 0) code = CheckPaths(command);

@@ -2,18 +2,20 @@
 #include "sim.h"
 
 #include <iostream>
+#include <memory>
 
 #include "flow/variables.h"
 #include "headless/headless.h"
 #include "host.h"
 #include "sound/listener.h"
+#include "trace/trace_stream.h"
 
 namespace {
 
 struct Run {
     const SimOptions* options = nullptr;
     const std::vector<ScriptCommand>* script = nullptr;
-    std::ostream* trace = nullptr;
+    std::unique_ptr<TraceStream> trace;
     std::ostream* events = nullptr;
     sound::Listener listener;
     size_t next = 0;          // next command to queue
@@ -50,10 +52,7 @@ void OnPoll() {
 
 void OnFrame(DWORD tick) {
     ++run.frame;
-    if (run.trace) {
-        bool hashes = run.options->hashes && run.frame % run.options->hashEvery == 0;
-        *run.trace << TraceLine(run.frame, tick, hashes) << '\n';
-    }
+    if (run.trace) run.trace->Frame(run.frame, tick, run.options->hashes && run.frame % run.options->hashEvery == 0);
     if (run.events) {
         sound::EventSet heard = run.listener.AfterFrame().events;
         for (int e = 0; e < sound::eventCount; ++e)
@@ -90,7 +89,7 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     run = Run{};
     run.options = &options;
     run.script = &script;
-    run.trace = trace;
+    if (trace) run.trace = std::make_unique<TraceStream>(*trace, options.hashThreads);
     run.events = events;
     run.listener.Start();
     host::SetPollHook(OnPoll);
@@ -98,6 +97,7 @@ int RunSimulation(const SimOptions& options, const std::vector<ScriptCommand>& s
     int code = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
     host::SetPollHook(nullptr);
     host::SetFrameHook(nullptr);
+    run.trace.reset();  // writes the lines still waiting for their hashes
     if (trace) trace->flush();
     if (events) events->flush();
     if (result) *result = {run.frame, run.shotsFailed};

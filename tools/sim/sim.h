@@ -17,6 +17,7 @@ struct SimOptions {
     int xPitch = 2, yPitch = 480, bitsPerPixel = 16;
     bool hashes = true;        // false: fb and display are written as null
     uint32_t hashEvery = 1;    // hashes only on frames whose number is a multiple of this
+    int hashThreads = 0;       // threads making the frame hashes while the game goes on; 0: each as its frame ends
     std::vector<std::pair<uint32_t, std::string>> shots;  // frame, PNG path
 };
 

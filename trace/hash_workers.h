@@ -1,0 +1,50 @@
+// Frame hashes made on threads of their own while the game goes on. Each
+// frame's hash starts afresh, so frames need not wait on each other: worker w
+// of K hashes every K-th frame with a hasher of its own.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class FrameHashWorkers {
+public:
+    // How many workers this machine gives the game a core beside: none on
+    // one core (the caller hashes), at most two.
+    static int ThreadsForThisMachine();
+
+    FrameHashWorkers(size_t frameBytes, int threads);
+    ~FrameHashWorkers();
+    FrameHashWorkers(const FrameHashWorkers&) = delete;
+    FrameHashWorkers& operator=(const FrameHashWorkers&) = delete;
+
+    // Frames submitted and not yet taken can be at most this many.
+    size_t Capacity() const { return workers.size() * depth; }
+    // Copies the frame; seq counts the submitted frames from 1.
+    void Submit(uint64_t seq, const unsigned char* frame);
+    bool Done(uint64_t seq) const;
+    // Waits for the frame's hash; frames are taken in the order submitted.
+    uint64_t Take(uint64_t seq);
+
+private:
+    enum State : int { Free, Submitted, Hashed, Stop };
+    struct Slot {
+        std::vector<unsigned char> bytes;
+        std::atomic<int> state{Free};
+        uint64_t hash = 0;
+    };
+    struct Worker {
+        std::unique_ptr<Slot[]> slots;
+        uint64_t submitted = 0;
+        std::thread thread;
+    };
+    static constexpr size_t depth = 4;  // frames in flight for each worker
+    Slot& SlotOf(uint64_t seq) const;
+    void Run(Worker& worker);
+
+    size_t bytes;
+    std::vector<std::unique_ptr<Worker>> workers;
+};
