@@ -87,7 +87,7 @@ int FrameHasher::Table::Find(uint64_t key, const unsigned char* bytes, size_t n)
     return -1;
 }
 
-int FrameHasher::Table::Insert(uint64_t key, const unsigned char* bytes, size_t n, uint32_t call) {
+int FrameHasher::Table::Insert(uint64_t key, const unsigned char* bytes, size_t n, uint32_t now) {
     size_t set = (key % (entries.size() / ways)) * ways;
     size_t e = set;
     // The entry of the set used longest ago; a place that still points at it
@@ -99,17 +99,17 @@ int FrameHasher::Table::Insert(uint64_t key, const unsigned char* bytes, size_t 
     entry = Entry{};
     entry.key = key;
     entry.length = static_cast<uint32_t>(n);
-    entry.lastCall = call;
+    entry.lastCall = now;
     entry.generation = generation;
     std::memcpy(&contents[e * chunk], bytes, n);
     return static_cast<int>(e);
 }
 
-int FrameHasher::Table::Place(const unsigned char* bytes, size_t n, uint32_t call) {
+int FrameHasher::Table::Place(const unsigned char* bytes, size_t n, uint32_t now) {
     uint64_t key = Key(bytes, n);
     int e = Find(key, bytes, n);
-    if (e < 0) e = Insert(key, bytes, n, call);
-    Touch(e, call);
+    if (e < 0) e = Insert(key, bytes, n, now);
+    Touch(e, now);
     return e;
 }
 

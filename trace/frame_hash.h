@@ -32,11 +32,11 @@ private:
         Table(size_t chunk, size_t entries, int missesBeforeAll);
         // The entry holding the n <= chunk bytes, found by their key or made
         // (taking the entry of its set used longest ago).
-        int Place(const unsigned char* bytes, size_t n, uint32_t call);
+        int Place(const unsigned char* bytes, size_t n, uint32_t now);
         bool Holds(int e, const unsigned char* bytes, size_t n) const;
         // Changes each time the entry is given another content.
         uint32_t Generation(int e) const { return entries[static_cast<size_t>(e)].generation; }
-        void Touch(int e, uint32_t call) { entries[static_cast<size_t>(e)].lastCall = call; }
+        void Touch(int e, uint32_t now) { entries[static_cast<size_t>(e)].lastCall = now; }
         // T(low) of entry e, which holds the n bytes: single(bytes, n, low)
         // makes one term, all(e, bytes, n) fills TermsOf(e) with all 256.
         template <class Single, class All>
@@ -56,7 +56,7 @@ private:
             bool full = false;  // all 256 terms are made
         };
         int Find(uint64_t key, const unsigned char* bytes, size_t n) const;
-        int Insert(uint64_t key, const unsigned char* bytes, size_t n, uint32_t call);
+        int Insert(uint64_t key, const unsigned char* bytes, size_t n, uint32_t now);
         void MakeAllTerms(int e, const unsigned char* bytes, size_t n);
 
         size_t chunk;

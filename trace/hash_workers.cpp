@@ -1,8 +1,25 @@
 #include "hash_workers.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "frame_hash.h"
+
+namespace {
+
+// Frames come every few tens of microseconds, less than the kernel takes to
+// put a thread to sleep and wake it: a wait first watches the state for a
+// while, and only then sleeps on the lock.
+template <class Ready>
+bool Watch(Ready ready) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        if (i % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+    }
+}
+
+}  // namespace
 
 int FrameHashWorkers::ThreadsForThisMachine() {
 #ifdef __EMSCRIPTEN__
@@ -24,20 +41,19 @@ FrameHashWorkers::FrameHashWorkers(size_t frameBytes, int threads) : bytes(frame
 }
 
 FrameHashWorkers::~FrameHashWorkers() {
-    // What was submitted is taken first, so every worker waits on its next
+    // What was submitted is hashed first, so every worker waits on its next
     // slot, which then tells it to stop.
     for (auto& worker : workers) {
-        for (size_t s = 0; s < depth; ++s) {
-            Slot& slot = worker->slots[s];
-            int state = slot.state.load(std::memory_order_acquire);
-            while (state == Submitted) {
-                slot.state.wait(state);
-                state = slot.state.load(std::memory_order_acquire);
-            }
+        {
+            std::unique_lock<std::mutex> hold(worker->lock);
+            worker->hashedOne.wait(hold, [&] {
+                for (size_t s = 0; s < depth; ++s)
+                    if (worker->slots[s].state == Submitted) return false;
+                return true;
+            });
+            worker->slots[worker->submitted % depth].state = Stop;
         }
-        Slot& next = worker->slots[worker->submitted % depth];
-        next.state.store(Stop, std::memory_order_release);
-        next.state.notify_all();
+        worker->submittedOne.notify_all();
         worker->thread.join();
     }
 }
@@ -50,23 +66,35 @@ FrameHashWorkers::Slot& FrameHashWorkers::SlotOf(uint64_t seq) const {
 void FrameHashWorkers::Submit(uint64_t seq, const unsigned char* frame) {
     Worker& worker = *workers[(seq - 1) % workers.size()];
     Slot& slot = SlotOf(seq);
-    std::memcpy(slot.bytes.data(), frame, bytes);
-    ++worker.submitted;
-    slot.state.store(Submitted, std::memory_order_release);
-    slot.state.notify_all();
+    // A free slot is the caller's alone. It holds a frame of a few calls ago,
+    // mostly the same: writing only what changed leaves the rest of it in
+    // the worker's cache, where a whole copy would take every line back.
+    unsigned char* to = slot.bytes.data();
+    constexpr size_t chunk = 512;
+    for (size_t at = 0; at < bytes; at += chunk) {
+        size_t n = bytes - at < chunk ? bytes - at : chunk;
+        if (std::memcmp(to + at, frame + at, n) != 0) std::memcpy(to + at, frame + at, n);
+    }
+    {
+        std::lock_guard<std::mutex> hold(worker.lock);
+        ++worker.submitted;
+        slot.state = Submitted;
+    }
+    worker.submittedOne.notify_one();
 }
 
-bool FrameHashWorkers::Done(uint64_t seq) const { return SlotOf(seq).state.load(std::memory_order_acquire) == Hashed; }
+bool FrameHashWorkers::Done(uint64_t seq) const { return SlotOf(seq).state == Hashed; }
 
 uint64_t FrameHashWorkers::Take(uint64_t seq) {
+    Worker& worker = *workers[(seq - 1) % workers.size()];
     Slot& slot = SlotOf(seq);
-    int state = slot.state.load(std::memory_order_acquire);
-    while (state != Hashed) {
-        slot.state.wait(state);
-        state = slot.state.load(std::memory_order_acquire);
+    // Nothing waits for a slot to be free, so it is freed without the lock.
+    if (!Watch([&] { return slot.state == Hashed; })) {
+        std::unique_lock<std::mutex> hold(worker.lock);
+        worker.hashedOne.wait(hold, [&] { return slot.state == Hashed; });
     }
     uint64_t hash = slot.hash;
-    slot.state.store(Free, std::memory_order_release);
+    slot.state = Free;
     return hash;
 }
 
@@ -76,14 +104,18 @@ void FrameHashWorkers::Run(Worker& worker) {
         Slot& slot = worker.slots[i % depth];
         // A slot the caller has not taken yet from the last round is still
         // Hashed: only a new frame or the stop is for this round.
-        int state = slot.state.load(std::memory_order_acquire);
-        while (state != Submitted && state != Stop) {
-            slot.state.wait(state);
-            state = slot.state.load(std::memory_order_acquire);
+        auto mine = [&] { return slot.state == Submitted || slot.state == Stop; };
+        if (!Watch(mine)) {
+            std::unique_lock<std::mutex> hold(worker.lock);
+            worker.submittedOne.wait(hold, mine);
         }
-        if (state == Stop) return;
-        slot.hash = hasher.Hash(slot.bytes.data());
-        slot.state.store(Hashed, std::memory_order_release);
-        slot.state.notify_all();
+        if (slot.state == Stop) return;
+        uint64_t hash = hasher.Hash(slot.bytes.data());
+        {
+            std::lock_guard<std::mutex> hold(worker.lock);
+            slot.hash = hash;
+            slot.state = Hashed;
+        }
+        worker.hashedOne.notify_all();
     }
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,9 @@ public:
 
 private:
     enum State : int { Free, Submitted, Hashed, Stop };
+    // A slot's state changes under its worker's lock; Done reads it without.
+    // (A mutex and condition variables rather than atomic waits, which GCC 12
+    // can leave waiting for ever where there is no futex, as on Windows.)
     struct Slot {
         std::vector<unsigned char> bytes;
         std::atomic<int> state{Free};
@@ -39,6 +44,8 @@ private:
     struct Worker {
         std::unique_ptr<Slot[]> slots;
         uint64_t submitted = 0;
+        std::mutex lock;
+        std::condition_variable submittedOne, hashedOne;
         std::thread thread;
     };
     static constexpr size_t depth = 4;  // frames in flight for each worker
