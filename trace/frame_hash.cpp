@@ -16,9 +16,14 @@ constexpr size_t piecesPerRow = rowSize / pieceSize;
 // (2.6 MB) are a picture's 320 and the contents that scroll away and come
 // back; 4096 pieces (8.6 MB) are those of a picture's rows, which differ a
 // lot across a row (bricks, walls, the score), and those the ball and the
-// paddle cross.
+// paddle cross. The page has 16 MB in all, game included, so its traced
+// sessions keep a quarter of the pieces (2.2 MB), and hash a little slower.
 constexpr size_t rowEntries = 1024;
+#ifdef __EMSCRIPTEN__
+constexpr size_t pieceEntries = 1024;
+#else
 constexpr size_t pieceEntries = 4096;
+#endif
 constexpr size_t ways = 4;  // a content goes in one set of this many entries
 // After this many terms of a piece made one at a time, all 256 are made at
 // once, which costs about as much as that many made one at a time (the 256

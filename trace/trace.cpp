@@ -306,7 +306,7 @@ std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
     TraceLineStart line = StartTraceLine(frame, tick, hashes);
     uint64_t fb = 0;
     if (line.hashedLine) {
-        // Made on the first hashed frame: about 11 MB of kept contents and their terms.
+        // Made on the first hashed frame: about 11 MB of kept contents and their terms (5 MB in the page).
         static FrameHasher hasher(sizeof backBuffer);
         fb = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
         TraceFbMade(line.hashedLine, fb);
