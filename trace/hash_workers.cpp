@@ -1,5 +1,6 @@
 #include "hash_workers.h"
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 
@@ -30,13 +31,18 @@ int FrameHashWorkers::ThreadsForThisMachine() {
 #endif
 }
 
-FrameHashWorkers::FrameHashWorkers(size_t frameBytes, int threads) : bytes(frameBytes) {
+FrameHashWorkers::FrameHashWorkers(size_t frameBytes, int threads) : bytes(frameBytes), last(frameBytes) {
     for (int i = 0; i < threads; ++i) {
         auto worker = std::make_unique<Worker>();
         worker->slots = std::make_unique<Slot[]>(depth);
-        for (size_t s = 0; s < depth; ++s) worker->slots[s].bytes.resize(bytes);
+        worker->frame.resize(bytes);
+        for (size_t s = 0; s < depth; ++s) {
+            worker->slots[s].bytes.resize(bytes);
+            worker->slots[s].chunks.reserve((bytes + chunk - 1) / chunk);
+        }
         workers.push_back(std::move(worker));
     }
+    changed.assign(workers.size(), std::vector<uint64_t>((bytes + chunk * 64 - 1) / (chunk * 64)));
     for (auto& worker : workers) worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
 }
 
@@ -66,14 +72,31 @@ FrameHashWorkers::Slot& FrameHashWorkers::SlotOf(uint64_t seq) const {
 void FrameHashWorkers::Submit(uint64_t seq, const unsigned char* frame) {
     Worker& worker = *workers[(seq - 1) % workers.size()];
     Slot& slot = SlotOf(seq);
-    // A free slot is the caller's alone. It holds a frame of a few calls ago,
-    // mostly the same: writing only what changed leaves the rest of it in
-    // the worker's cache, where a whole copy would take every line back.
-    unsigned char* to = slot.bytes.data();
-    constexpr size_t chunk = 512;
-    for (size_t at = 0; at < bytes; at += chunk) {
+    // A free slot is the caller's alone. The worker's frame is the one
+    // submitted K frames ago (or zeros, as last was at first): the slot gets
+    // the chunks that changed in the K frames since, found against the last
+    // frame, which is at hand.
+    std::vector<uint64_t>& now = changed[seq % changed.size()];
+    for (uint64_t& word : now) word = 0;
+    for (size_t at = 0, c = 0; at < bytes; at += chunk, ++c) {
         size_t n = bytes - at < chunk ? bytes - at : chunk;
-        if (std::memcmp(to + at, frame + at, n) != 0) std::memcpy(to + at, frame + at, n);
+        if (std::memcmp(&last[at], frame + at, n) != 0) {
+            std::memcpy(&last[at], frame + at, n);
+            now[c / 64] |= uint64_t{1} << (c % 64);
+        }
+    }
+    slot.chunks.clear();
+    unsigned char* to = slot.bytes.data();
+    for (size_t w = 0; w < now.size(); ++w) {
+        uint64_t since = 0;
+        for (const auto& frameChanged : changed) since |= frameChanged[w];
+        for (; since; since &= since - 1) {
+            size_t c = w * 64 + static_cast<size_t>(std::countr_zero(since)), at = c * chunk;
+            size_t n = bytes - at < chunk ? bytes - at : chunk;
+            std::memcpy(to, frame + at, n);
+            to += n;
+            slot.chunks.push_back(static_cast<uint32_t>(c));
+        }
     }
     {
         std::lock_guard<std::mutex> hold(worker.lock);
@@ -110,7 +133,13 @@ void FrameHashWorkers::Run(Worker& worker) {
             worker.submittedOne.wait(hold, mine);
         }
         if (slot.state == Stop) return;
-        uint64_t hash = hasher.Hash(slot.bytes.data());
+        const unsigned char* from = slot.bytes.data();
+        for (uint32_t c : slot.chunks) {
+            size_t at = c * chunk, n = bytes - at < chunk ? bytes - at : chunk;
+            std::memcpy(&worker.frame[at], from, n);
+            from += n;
+        }
+        uint64_t hash = hasher.Hash(worker.frame.data());
         {
             std::lock_guard<std::mutex> hold(worker.lock);
             slot.hash = hash;
