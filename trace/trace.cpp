@@ -136,7 +136,6 @@ namespace {
 struct Frame {
     uint32_t frame;
     DWORD tick;
-    bool hashes;
 };
 
 // A variable of the index written by its type.
@@ -268,7 +267,7 @@ std::vector<std::string> TraceKeys() {
 
 TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes) {
     Writer w;
-    Frame f{frame, tick, hashes};
+    Frame f{frame, tick};
     for (size_t k = 0; k + 2 < keyCount; ++k) order[k].write(w, f, order[k].name);
     TraceLineStart line;
     line.text = std::move(w.s);
@@ -280,11 +279,10 @@ TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes) {
     return line;
 }
 
-void TraceFbMade(uint64_t hashedLine, uint64_t fb) {
-    if (displayCache.lineFb && displayCache.hash == hashedLine) displayCache = {true, false, fb, displayCache.copy};
-}
-
 std::string FinishTraceLine(TraceLineStart&& line, uint64_t fb, uint64_t displayFb) {
+    // A display that waited for this line's fb now has it.
+    if (line.hashedLine && displayCache.lineFb && displayCache.hash == line.hashedLine)
+        displayCache = {true, false, fb, displayCache.copy};
     Writer w;
     w.s = std::move(line.text);
     if (!line.hashedLine) {
@@ -309,7 +307,6 @@ std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
         // Made on the first hashed frame: about 11 MB of kept contents and their terms (5 MB in the page).
         static FrameHasher hasher(sizeof backBuffer);
         fb = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
-        TraceFbMade(line.hashedLine, fb);
     }
     // A display of a line's fb is this line's: earlier ones were made.
     return FinishTraceLine(std::move(line), fb, fb);

@@ -25,9 +25,8 @@ struct TraceLineStart {
     uint64_t displayValue = 0;
 };
 TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes);
-// Tells the trace the fb of a hashed line, in the order of the lines.
-void TraceFbMade(uint64_t hashedLine, uint64_t fb);
-// displayFb: the fb of the line that display names, when it names one.
+// Lines are finished in the order they were started. displayFb: the fb of
+// the line that display names, when it names one.
 std::string FinishTraceLine(TraceLineStart&& line, uint64_t fb, uint64_t displayFb);
 // The keys of a trace line in their order (one list, in trace.cpp): variables
 // of the index by name, and the frame, tick, bricks, score, fb and display.

@@ -37,7 +37,6 @@ void TraceStream::WriteFront() {
     if (line.hashedLine) {
         fb = workers->Take(line.hashedLine);
         --waitingHashed;
-        TraceFbMade(line.hashedLine, fb);
         made[line.hashedLine % made.size()] = fb;
         if (line.display == TraceLineStart::LineFb) displayFb = made[line.displayValue % made.size()];
     }

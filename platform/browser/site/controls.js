@@ -2,7 +2,7 @@
 // they take, the launch button, the pause notice, full screen, the session's
 // download and the notice line.
 import {layout} from './canvas.js';
-import {linkFor, offerLink} from './share.js';
+import {controlButton, linkFor, offerLink} from './share.js';
 import {game, state} from './state.js';
 
 // Space and Enter press a control that has the keyboard's focus (reached
@@ -29,15 +29,7 @@ export function showNotice(text, action, onAction) {
   notice.textContent = text;
   loading.hidden = true;
   notice.classList.add('shown');
-  if (action) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.className = 'control';
-    b.textContent = action;
-    b.addEventListener('click', onAction);
-    notice.appendChild(b);
-    b.focus();
-  }
+  if (action) notice.appendChild(controlButton(action, onAction)).focus();
 }
 
 export function showLaunch() {

@@ -4,6 +4,16 @@
 
 export const FRAGMENT = '#replay=';
 
+// A button styled as the page's controls (its notices use them too).
+export function controlButton(text, onClick) {
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.className = 'control';
+  b.textContent = text;
+  b.addEventListener('click', onClick);
+  return b;
+}
+
 function toBase64url(bytes) {
   let s = '';
   for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
@@ -77,15 +87,7 @@ export function offerLink(notice, url, onClose) {
   field.style.cssText = 'width: 100%; max-width: 480px; font: 12px monospace;';
   const row = document.createElement('div');
   row.style.cssText = 'display: flex; gap: 8px; flex-wrap: wrap; justify-content: center;';
-  const button = (text, act) => {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.className = 'control';
-    b.textContent = text;
-    b.addEventListener('click', act);
-    row.appendChild(b);
-    return b;
-  };
+  const button = (text, act) => row.appendChild(controlButton(text, act));
   button('Copy link', () => {
     field.select();
     if (navigator.clipboard) navigator.clipboard.writeText(url).catch(() => {});
