@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/blit.h"
 #include "graphics/surfaces.h"
-#include "headless/headless.h"
-#include "host.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void PlayBlits() {
 }
 
 void BM_PlayFrameBlits(benchmark::State& state) {
-    host::Reset();
+    headless::Reset();
     ResetGameVariables();
     LoadImages();
     for (auto _ : state) {
@@ -40,7 +40,7 @@ BENCHMARK(BM_PlayFrameBlits);
 
 // The backdrop alone: 76,800 keyed pixels, the bulk of the frame.
 void BM_BackdropBlit(benchmark::State& state) {
-    host::Reset();
+    headless::Reset();
     ResetGameVariables();
     LoadImages();
     for (auto _ : state) {

@@ -4,21 +4,21 @@
 
 #include <cstring>
 
-#include "flow/game.h"
-#include "flow/variables.h"
+#include "game/flow/game.h"
+#include "game/flow/variables.h"
 #include "graphics/surfaces.h"
-#include "headless/headless.h"
-#include "host.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
 #include "play_frame.h"
 #include "shell/shell.h"
 
 namespace {
 
 void StartUp(int xPitch, int yPitch) {
-    host::Reset();
+    headless::Reset();
     ResetGameVariables();
-    host::SetRootFolder(BenchRoot());  // the title reads the progress file every frame
-    host::SetDisplayLayout(xPitch, yPitch, 16);
+    device::SetRootFolder(BenchRoot());  // the title reads the progress file every frame
+    headless::SetDisplayLayout(xPitch, yPitch, 16);
     InitInstance(reinterpret_cast<HINSTANCE>(1), SW_SHOW);
     LoadImages();
 }

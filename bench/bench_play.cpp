@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "play_frame.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "replay/engine.h"
-#include "tools/sim/temporary.h"
+#include "sim/temporary.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ std::string TenMinuteRecording() {
 }
 
 void BM_ReplaySeek(benchmark::State& state) {
-    replay::Recording recording;
+    session::Recording recording;
     std::string error;
-    if (!replay::ParseRecording(TenMinuteRecording(), "ten-minutes.sim", &recording, &error)) {
+    if (!session::ParseRecording(TenMinuteRecording(), "ten-minutes.sim", &recording, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "play_frame.h"
 
 __attribute__((noinline)) void RunFrames(int frames) {

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "flow/flow.h"
-#include "flow/game.h"
-#include "flow/variables.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
+#include "game/flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
 #include "graphics/surfaces.h"
-#include "headless/headless.h"
-#include "host.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
 #include "shell/shell.h"
-#include "tools/sim/temporary.h"
+#include "sim/temporary.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ const std::string& BenchRoot() {
 }
 
 void StartPlayFrame(int xPitch, int yPitch) {
-    host::Reset();
+    headless::Reset();
     ResetGameVariables();
-    host::SetRootFolder(BenchRoot());
-    host::SetDisplayLayout(xPitch, yPitch, 16);
+    device::SetRootFolder(BenchRoot());
+    headless::SetDisplayLayout(xPitch, yPitch, 16);
     InitInstance(reinterpret_cast<HINSTANCE>(1), SW_SHOW);
     LoadImages();
     gameState = 50;

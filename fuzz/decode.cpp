@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "fuzz.h"
 #include "graphics/surfaces.h"
-#include "headless/headless.h"
-#include "host.h"
-#include "resource.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool Reference(const std::string& b, int width, int height, std::vector<uint16_t
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    host::Reset();
+    headless::Reset();
     return 0;
 }
 
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: break;
     }
     if (height < 1) height = 1;
-    host::OverrideResource(IDB_TITLE, bytes);
+    device::OverrideResource(IDB_TITLE, bytes);
     std::vector<uint16_t> surface(static_cast<size_t>(width) * height, 0xA5A5);
     int decoded = DecodeBitmapResource(appInstance, IDB_TITLE, surface.data(), width, height);
-    host::OverrideResource(IDB_TITLE, std::string());
+    device::OverrideResource(IDB_TITLE, std::string());
     std::vector<uint16_t> expected;
     bool ok = Reference(bytes, width, height, &expected);
     FUZZ_CHECK(decoded == (ok ? 1 : 0), "decoded " + std::to_string(decoded));

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "temporary.h"
+#include "sim/temporary.h"
 
 namespace {
 

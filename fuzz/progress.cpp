@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "flow/game.h"
-#include "flow/variables.h"
+#include "game/flow/game.h"
+#include "game/flow/variables.h"
 #include "fuzz.h"
 #include "graphics/surfaces.h"
-#include "headless/headless.h"
-#include "host.h"
-#include "score/score.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
+#include "game/score/score.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ std::string Utf16(const std::string& ascii) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    host::Reset();
-    host::SetRootFolder(FuzzRoot());
+    headless::Reset();
+    device::SetRootFolder(FuzzRoot());
     LoadImages();
     return 0;
 }

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "fuzz.h"
-#include "script.h"
+#include "session/script.h"
 
 namespace {
 
-std::string Write(const ScriptCommand& c) {
+std::string Write(const session::ScriptCommand& c) {
     auto xy = [&](const char* word) {
         uint32_t v = static_cast<uint32_t>(c.lParam);
         return std::string(word) + " " + std::to_string(v & 0xFFFF) + " " + std::to_string(v >> 16);
     };
-    if (c.kind == ScriptCommand::Frames) return "frames " + std::to_string(c.frames);
+    if (c.kind == session::ScriptCommand::Frames) return "frames " + std::to_string(c.frames);
     switch (c.message) {
         case WM_LBUTTONDOWN: return xy("tap");
         case WM_MOUSEMOVE: return xy("move");
@@ -31,7 +31,7 @@ std::string Write(const ScriptCommand& c) {
     }
 }
 
-bool Same(const ScriptCommand& a, const ScriptCommand& b) {
+bool Same(const session::ScriptCommand& a, const session::ScriptCommand& b) {
     return a.kind == b.kind && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
            a.buttonA == b.buttonA && a.frames == b.frames;
 }
@@ -40,18 +40,18 @@ bool Same(const ScriptCommand& a, const ScriptCommand& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<ScriptCommand> commands;
+    std::vector<session::ScriptCommand> commands;
     std::string error;
-    if (!ParseScript(text, "fuzz", &commands, &error)) {
+    if (!session::ParseScript(text, "fuzz", &commands, &error)) {
         FUZZ_CHECK(error.rfind("fuzz:", 0) == 0, "the message names the script: " + error);
         for (unsigned char c : error) FUZZ_CHECK(c >= 0x20 && c < 0x7F, "a raw byte in the message");
         return 0;
     }
     FUZZ_CHECK(error.empty(), "an accepted script has no error");
     std::string again;
-    for (const ScriptCommand& c : commands) again += Write(c) + "\n";
-    std::vector<ScriptCommand> reread;
-    FUZZ_CHECK(ParseScript(again, "again", &reread, &error), "the written script parses: " + error);
+    for (const session::ScriptCommand& c : commands) again += Write(c) + "\n";
+    std::vector<session::ScriptCommand> reread;
+    FUZZ_CHECK(session::ParseScript(again, "again", &reread, &error), "the written script parses: " + error);
     FUZZ_CHECK(reread.size() == commands.size(), "as many commands");
     for (size_t i = 0; i < commands.size(); ++i) FUZZ_CHECK(Same(commands[i], reread[i]), "command " + std::to_string(i));
     return 0;

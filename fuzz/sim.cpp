@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz.h"
-#include "sim.h"
+#include "sim/sim.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ constexpr size_t commandCap = 4000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<ScriptCommand> commands;
+    std::vector<session::ScriptCommand> commands;
     std::string error;
-    if (!ParseScript(text, "fuzz", &commands, &error)) return -1;  // not worth keeping
-    std::vector<ScriptCommand> capped;
+    if (!session::ParseScript(text, "fuzz", &commands, &error)) return -1;  // not worth keeping
+    std::vector<session::ScriptCommand> capped;
     uint32_t frames = 0;
-    for (ScriptCommand c : commands) {
+    for (session::ScriptCommand c : commands) {
         if (capped.size() == commandCap || frames == frameCap) break;
-        if (c.kind == ScriptCommand::Frames) {
+        if (c.kind == session::ScriptCommand::Frames) {
             if (c.frames > frameCap - frames) c.frames = frameCap - frames;
             frames += c.frames;
         }

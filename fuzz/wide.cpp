@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fuzz.h"
-#include "platform.h"
+#include "device/platform.h"
 
 namespace {
 

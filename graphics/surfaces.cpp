@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "resource.h"
+#include "resources/resource.h"
 #include "shell/variables.h"
 #include "variables.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform.h"
+#include "device/platform.h"
 
 // Decodes the three bitmaps into BackgroundSurface, SpriteSheet and PanelSheet.
 void LoadImages();

@@ -34,11 +34,11 @@
 #include <vector>
 
 #include "hostcore/pacing.h"
-#include "flow/game.h"
-#include "flow/variables.h"
-#include "headless/headless.h"
-#include "host.h"
-#include "tools/sim/sim.h"
+#include "game/flow/game.h"
+#include "game/flow/variables.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
+#include "sim/sim.h"
 
 namespace replay {
 namespace {
@@ -70,7 +70,7 @@ std::vector<Block> Blocks() {
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
 #include "graphics/variables.inc"
-#include "flow/variables.inc"
+#include "game/flow/variables.inc"
 #undef GAME_VAR
 #undef GAME_ARRAY
 #undef GAME_CONST
@@ -86,13 +86,13 @@ std::vector<Block> Blocks() {
 struct Snapshot {
     Cursor cursor;
     std::vector<unsigned char> variables;
-    std::shared_ptr<const host::PlatformState> platform;
+    std::shared_ptr<const headless::PlatformState> platform;
     bool fileExists = false;
     std::string fileBytes;
 };
 
 struct Engine {
-    const Recording* recording = nullptr;
+    const session::Recording* recording = nullptr;
     const Viewer* viewer = nullptr;
     std::string file;  // the progress file in the replay's root
     std::vector<Block> blocks;
@@ -134,7 +134,7 @@ void Take() {
         auto* p = static_cast<const unsigned char*>(b.at);
         s.variables.insert(s.variables.end(), p, p + b.size);
     }
-    s.platform = host::SavePlatformState();
+    s.platform = headless::SavePlatformState();
     s.fileExists = ReadFile(engine->file, &s.fileBytes);
     engine->snapshots.push_back(std::move(s));
 }
@@ -145,7 +145,7 @@ void Restore(const Snapshot& s) {
         std::memcpy(b.at, p, b.size);
         p += b.size;
     }
-    host::RestorePlatformState(*s.platform);
+    headless::RestorePlatformState(*s.platform);
     PutFile(engine->file, s.fileExists, s.fileBytes);
     engine->cursor = s.cursor;
     engine->listener.Start();
@@ -157,8 +157,8 @@ void QueueUntilFrames() {
     const auto& script = engine->recording->script;
     Cursor& c = engine->cursor;
     while (c.next < script.size()) {
-        const ScriptCommand& command = script[c.next++];
-        if (command.kind == ScriptCommand::Frames) {
+        const session::ScriptCommand& command = script[c.next++];
+        if (command.kind == session::ScriptCommand::Frames) {
             c.framesLeft = command.frames;
             return;
         }
@@ -186,7 +186,7 @@ Frame Describe(bool ended) {
     f.number = e.cursor.frame;
     f.total = e.recording->frames;
     f.ms = e.times[static_cast<size_t>(f.number)];
-    f.gapMs = pacing::FrameGap(frameInterval, true);
+    f.gapMs = hostcore::FrameGap(frameInterval, true);
     f.tick = e.cursor.tick;
     f.ended = ended;
     f.landed = e.landed;
@@ -234,7 +234,7 @@ void Decide(const sound::Heard& heard) {
         }
         if (r.kind == Request::NextStage) continue;  // nothing after the end: ask again
         e.stopped = true;
-        host::RequestQuit(0);
+        device::RequestQuit(0);
         return;
     }
 }
@@ -246,7 +246,7 @@ void OnFrame(DWORD tick) {
     c.tick = tick;
     if (c.framesLeft > 0 && --c.framesLeft == 0) QueueUntilFrames();
     if (c.frame + 1 == e.times.size())
-        e.times.push_back(e.times[static_cast<size_t>(c.frame)] + pacing::FrameGap(frameInterval, true));
+        e.times.push_back(e.times[static_cast<size_t>(c.frame)] + hostcore::FrameGap(frameInterval, true));
     sound::Heard heard = e.listener.AfterFrame();
     bool due = c.frame == 1 || c.frame % e.interval == 0;
     if (due && game.quit != 1 && (e.snapshots.empty() || e.snapshots.back().cursor.frame < c.frame)) Take();
@@ -256,7 +256,7 @@ void OnFrame(DWORD tick) {
 
 }  // namespace
 
-int Play(const Recording& recording, const std::string& root, const Viewer& viewer) {
+int Play(const session::Recording& recording, const std::string& root, const Viewer& viewer) {
     Engine e;
     engine = &e;
     e.recording = &recording;
@@ -267,18 +267,18 @@ int Play(const Recording& recording, const std::string& root, const Viewer& view
     e.times = {0, 0};
     int code = 0;
     for (;;) {
-        host::Reset();
+        headless::Reset();
         ResetGameVariables();
-        host::SetRootFolder(root);
+        device::SetRootFolder(root);
         PutFile(e.file, recording.progressExists, recording.progressBytes);
         e.cursor = Cursor{};
         e.restart = false;
         e.listener.Start();
-        host::SetPollHook(OnPoll);
-        host::SetFrameHook(OnFrame);
+        device::SetPollHook(OnPoll);
+        device::SetFrameHook(OnFrame);
         code = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
-        host::SetPollHook(nullptr);
-        host::SetFrameHook(nullptr);
+        device::SetPollHook(nullptr);
+        device::SetFrameHook(nullptr);
         if (e.restart) continue;
         if (e.stopped || e.cursor.frame == 0) break;
         // The game ended itself (its exit button, a close) at this frame.
@@ -292,9 +292,9 @@ int Play(const Recording& recording, const std::string& root, const Viewer& view
 }
 
 void Picture(uint16_t* pixels) {
-    bool written = host::DisplayWritten();
+    bool written = device::DisplayWritten();
     for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 240; ++x) pixels[y * 240 + x] = written ? host::DisplayPixel(x, y) : 0;
+        for (int x = 0; x < 240; ++x) pixels[y * 240 + x] = written ? device::DisplayPixel(x, y) : 0;
 }
 
 uint64_t FrameAfter(uint64_t frame, int64_t deltaMs) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "recording.h"
+#include "session/recording.h"
 #include "sound/listener.h"
 
 namespace replay {
@@ -38,7 +38,7 @@ using Viewer = std::function<Request(const Frame&)>;
 // of the recording (or of the game) viewer is called once more with ended
 // set; anything but a Seek then ends the replay. Returns WinMain's result.
 // One replay at a time: the game's state is the process's.
-int Play(const Recording& recording, const std::string& root, const Viewer& viewer);
+int Play(const session::Recording& recording, const std::string& root, const Viewer& viewer);
 
 // The picture on the headless display now (240 x 320 RGB565, row 0 first),
 // valid in the viewer.

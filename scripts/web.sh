@@ -21,11 +21,6 @@ jobs=$(nproc 2>/dev/null || echo 2)
 for preset in browser browser-nosimd; do
   dir=build-web/wasm
   [ $preset = browser ] || dir=build-web/wasm-nosimd
-  # A folder configured when the browser build was a project of its own
-  # (platform/browser) names that as its source in the cache; CMake refuses it.
-  if [ -f "$dir/CMakeCache.txt" ] && grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/platform/browser$' "$dir/CMakeCache.txt"; then
-    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
-  fi
   cmake --preset $preset >/dev/null
   cmake --build --preset $preset -j "$jobs"
 done
@@ -40,4 +35,4 @@ for module in brickplay brickplay-replay; do
 done
 echo "web.sh: the site is in $site"
 [ $serve -eq 1 ] || exit 0
-exec node platform/browser/serve.mjs --root "$site" --port "$port"
+exec node hosts/browser/serve.mjs --root "$site" --port "$port"

@@ -1,7 +1,7 @@
 // The application shell: start-up, the paced message loop, input and display output.
 #pragma once
 
-#include "platform.h"
+#include "device/platform.h"
 
 // The window class name and title; also how a second copy finds the first.
 inline const WCHAR* const mainWindowName = u" BrickPlay ";

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #define GAME_INDEX_PART "shell/variables.inc"
-#include "shell/index_define.inc"
+#include "index_define.inc"
 
 void ResetShellVariables() {
 #define GAME_INDEX_PART "shell/variables.inc"
-#include "shell/index_reset.inc"
+#include "index_reset.inc"
 }

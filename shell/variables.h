@@ -2,10 +2,10 @@
 // values is variables.inc, a part of the index of the game's state.
 #pragma once
 
-#include "platform.h"
+#include "device/platform.h"
 
 #define GAME_INDEX_PART "shell/variables.inc"
-#include "shell/index_declare.inc"
+#include "index_declare.inc"
 
 // Every variable of this part back to its start value (ResetGameVariables
 // calls it).

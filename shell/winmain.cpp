@@ -1,7 +1,7 @@
 // Start-up, the message loop and frame pacing.
 #include "shell.h"
 
-#include "flow/game.h"
+#include "game/flow/game.h"
 #include "graphics/surfaces.h"
 #include "variables.h"
 

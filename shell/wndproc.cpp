@@ -1,5 +1,5 @@
 // The window procedure: input lands in plain variables that the next frame reads.
-#include "flow/game.h"
+#include "game/flow/game.h"
 #include "shell.h"
 #include "variables.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "flow/buttons.h"
-#include "flow/variables.h"
+#include "game/flow/buttons.h"
+#include "game/flow/variables.h"
 
 namespace sound {
 namespace {

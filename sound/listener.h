@@ -5,7 +5,7 @@
 #pragma once
 
 #include "events.h"
-#include "platform.h"
+#include "device/platform.h"
 
 namespace sound {
 

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <memory>
 
-#include "flow/game.h"
-#include "flow/stages.h"
+#include "game/flow/game.h"
+#include "game/flow/stages.h"
 
 void Save(Snapshot* s) {
 #define GAME_VAR(T, N, V) s->N = ::N;
 #define GAME_ARRAY(T, N, C) std::memcpy(s->N, ::N, sizeof(::N));
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
-#include "flow/variables.inc"
+#include "game/flow/variables.inc"
 #undef GAME_VAR
 #undef GAME_ARRAY
 #undef GAME_CONST
@@ -22,7 +22,7 @@ void Restore(const Snapshot* s) {
 #define GAME_ARRAY(T, N, C) std::memcpy(::N, s->N, sizeof(::N));
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
-#include "flow/variables.inc"
+#include "game/flow/variables.inc"
 #undef GAME_VAR
 #undef GAME_ARRAY
 #undef GAME_CONST

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 
 // Every variable the play changes (the game's and the shell's; the graphics'
 // surfaces are only drawn into), so that a candidate rally can be tried and undone.
@@ -15,7 +15,7 @@ struct Snapshot {
 #define GAME_ARRAY(T, N, C) T N[C];
 #define GAME_CONST(T, N, V)
 #include "shell/variables.inc"
-#include "flow/variables.inc"
+#include "game/flow/variables.inc"
 #undef GAME_VAR
 #undef GAME_ARRAY
 #undef GAME_CONST

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/blit.h"
-#include "play/play.h"
+#include "game/play/play.h"
 #include "support.h"
 
 class PlayTest : public ::testing::Test {

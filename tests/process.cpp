@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/surfaces.h"
-#include "host.h"
+#include "device/device.h"
 #include "support.h"
 
 std::string TempFolder() {
@@ -17,10 +17,10 @@ std::string TempFolder() {
 }
 
 std::string FreshProcess() {
-    host::Reset();
+    headless::Reset();
     ResetGameVariables();
     std::string root = TempFolder();
-    host::SetRootFolder(root);
+    device::SetRootFolder(root);
     LoadImages();
     return root;
 }

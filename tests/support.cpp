@@ -98,9 +98,9 @@ std::string ScriptText(const std::string& name) {
 
 SimRun RunScriptText(const std::string& text, const std::string& name, SimOptions options) {
     SimRun run;
-    std::vector<ScriptCommand> commands;
+    std::vector<session::ScriptCommand> commands;
     std::string error;
-    if (!ParseScript(text, name, &commands, &error)) {
+    if (!session::ParseScript(text, name, &commands, &error)) {
         ADD_FAILURE() << error;
         return run;
     }

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "flow/variables.h"
-#include "headless/headless.h"
-#include "host.h"
-#include "sim.h"
+#include "game/flow/variables.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
+#include "sim/sim.h"
 
 // A fresh process: platform and game variables at their start values and the
 // images decoded, with the root folder in a new temporary folder.

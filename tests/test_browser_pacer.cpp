@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "browser/pacer.h"
+#include "hosts/browser/pacer.h"
 
 namespace {
 

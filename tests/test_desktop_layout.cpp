@@ -2,8 +2,8 @@
 // pixels back to client coordinates. No display needed.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/layout.h"
-#include "platform/hostcore/screen.h"
+#include "hosts/desktop/layout.h"
+#include "hostcore/screen.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST(DesktopLayout, ClientPositionIsTwentyAboveTheDisplayAndPackedIn16Bits) {
         {5, 19, 5u | (0xFFFFu << 16)},
     };
     for (const Case& c : cases) {
-        LPARAM l = screen::ClientPosition(c.x, c.y);
+        LPARAM l = hostcore::ClientPosition(c.x, c.y);
         EXPECT_EQ(static_cast<uint32_t>(l), c.packed) << c.x << "," << c.y;
     }
 }

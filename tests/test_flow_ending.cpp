@@ -1,7 +1,7 @@
 // The ending: scroll, hold, frame counts and the credits panel's rows.
 #include <gtest/gtest.h>
 
-#include "flow/game.h"
+#include "game/flow/game.h"
 #include "support.h"
 
 TEST(EndingFrame, SixHundredTwentyTwoFramesThenSeventySix) {

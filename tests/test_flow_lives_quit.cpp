@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "flow/flow.h"
-#include "flow/game.h"
-#include "score/score.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
+#include "game/score/score.h"
 #include "support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sim.h"
+#include "sim/sim.h"
 #include "support.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "flow/flow.h"
-#include "flow/game.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
 #include "graphics/atlas.h"
 #include "support.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/flow.h"
-#include "flow/game.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
 #include "graphics/atlas.h"
-#include "score/score.h"
+#include "game/score/score.h"
 #include "support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "graphics/surfaces.h"
-#include "resource.h"
+#include "resources/resource.h"
 #include "support.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(Decoder, ConvertsThePaletteAndPutsTheLastStoredRowOnTop) {
     SetColour(dib, 3, 0xF8, 0, 0);
     SetColour(dib, 16, 0, 0xFC, 0);
     SetColour(dib, 32, 0, 0, 0xF8);
-    host::OverrideResource(IDB_TITLE, dib);
+    device::OverrideResource(IDB_TITLE, dib);
     std::fill(std::begin(surface), std::end(surface), uint16_t{0x1234});
     ASSERT_EQ(DecodeBitmapResource(appInstance, IDB_TITLE, surface, 4, 3), 1);
     // Top row = stored row 2 (indices 32..35), bottom row = stored row 0.
@@ -105,13 +105,13 @@ TEST_F(Decoder, RefusesBitmapsItCannotReadSafely) {
     for (const Case& c : cases) {
         std::string dib = Dib(4, 3);
         c.damage(dib);
-        host::OverrideResource(IDB_TITLE, dib);
+        device::OverrideResource(IDB_TITLE, dib);
         std::fill(std::begin(surface), std::end(surface), uint16_t{0x1234});
         EXPECT_EQ(DecodeBitmapResource(appInstance, IDB_TITLE, surface, 4, 3), 0) << c.what;
         EXPECT_TRUE(std::all_of(std::begin(surface), std::end(surface), [](uint16_t p) { return p == 0x1234; }))
             << c.what;
     }
-    host::HideResource(IDB_TITLE, true);
+    device::HideResource(IDB_TITLE, true);
     EXPECT_EQ(DecodeBitmapResource(appInstance, IDB_TITLE, surface, 4, 3), 0) << "missing";
     EXPECT_EQ(DecodeBitmapResource(appInstance, 999, surface, 4, 3), 0) << "never embedded";
 }
@@ -128,12 +128,12 @@ TEST(LoadImages, ABadBitmapLeavesOnlyItsSurfaceBlack) {
         void (*spoil)();
     };
     const Case cases[] = {
-        {IDB_TITLE, [] { host::HideResource(IDB_TITLE, true); }},
-        {IDB_SPRITES, [] { host::OverrideResource(IDB_SPRITES, Dib(4, 3)); }},                // wrong size
-        {IDB_PANEL, [] { host::OverrideResource(IDB_PANEL, Dib(240, 370).substr(0, 5000)); }},  // data too short
+        {IDB_TITLE, [] { device::HideResource(IDB_TITLE, true); }},
+        {IDB_SPRITES, [] { device::OverrideResource(IDB_SPRITES, Dib(4, 3)); }},                // wrong size
+        {IDB_PANEL, [] { device::OverrideResource(IDB_PANEL, Dib(240, 370).substr(0, 5000)); }},  // data too short
     };
     for (const Case& c : cases) {
-        host::Reset();
+        headless::Reset();
         ResetGameVariables();
         c.spoil();
         LoadImages();
@@ -142,10 +142,10 @@ TEST(LoadImages, ABadBitmapLeavesOnlyItsSurfaceBlack) {
         EXPECT_EQ(black(PanelSheet, 240 * 370), c.id == IDB_PANEL) << c.id;
     }
     // An overridden bitmap of the right size is what LoadImages decodes.
-    host::Reset();
+    headless::Reset();
     ResetGameVariables();
     std::string dib = Dib(240, 370);
-    host::OverrideResource(IDB_PANEL, dib);
+    device::OverrideResource(IDB_PANEL, dib);
     LoadImages();
     // Top-left pixel: stored row 369, index (16 * 369) mod 256 = 16, colour (16, 32, 48).
     EXPECT_EQ(PanelSheet[0], Rgb565(16, 32, 48));

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "flow/variables.h"
-#include "headless/headless.h"
-#include "host.h"
-#include "sim.h"
+#include "game/flow/variables.h"
+#include "device/headless/headless.h"
+#include "device/device.h"
+#include "sim/sim.h"
 #include "support.h"
 #include "trace/trace.h"
-#include "platform/hostcore/hostcore.h"
-#include "platform/hostcore/screen.h"
+#include "hostcore/hostcore.h"
+#include "hostcore/screen.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
 
     void Post(UINT m, WPARAM w, LPARAM l) override {
         int x = static_cast<int16_t>(LOWORD(static_cast<uint32_t>(l)));
-        int y = static_cast<int16_t>(HIWORD(static_cast<uint32_t>(l))) + screen::clientTop;
+        int y = static_cast<int16_t>(HIWORD(static_cast<uint32_t>(l))) + hostcore::clientTop;
         switch (m) {
             case WM_MOUSEMOVE: Add("move " + std::to_string(x) + " " + std::to_string(y)); break;
             case WM_LBUTTONDOWN: Add("tap " + std::to_string(x) + " " + std::to_string(y)); break;
@@ -380,7 +380,7 @@ struct Session {
 
 void SessionPoll() {
     // An idle pass moved the headless clock on: a millisecond of host time.
-    if (host::Tick() != session.setTick) session.now += 1000;
+    if (headless::Tick() != session.setTick) session.now += 1000;
     const auto& steps = *session.steps;
     while (session.next < steps.size() && static_cast<Micros>(steps[session.next].ms) * 1000 <= session.now) {
         bool was = hostcore::Paused();
@@ -392,7 +392,7 @@ void SessionPoll() {
     // The idle pass that follows adds the millisecond back, so the frame
     // test reads the core's clock.
     session.setTick = hostcore::GameTick(session.now) - 1;
-    host::SetTick(session.setTick);
+    headless::SetTick(session.setTick);
 }
 
 std::string WithoutTick(const std::string& line) {
@@ -437,9 +437,9 @@ TEST(HostCore, SessionThroughTheCoreReplaysFrameForFrame) {
     });
     hostcore::Start(nullptr, {}, 0);
     hostcore::StartRecording([](const std::string& text) { session.recorded += text; });
-    host::SetPollHook(SessionPoll);
+    device::SetPollHook(SessionPoll);
     EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW), 0);
-    host::SetPollHook(nullptr);
+    device::SetPollHook(nullptr);
     hostcore::Stop();
     hostcore::Reset();
 
@@ -478,13 +478,13 @@ TEST(HostScreen, Rgb565ExpandsToFullRangeAndReadsBack) {
     } cases[] = {{0x0000, 0, 0, 0},       {0xFFFF, 255, 255, 255}, {0xF800, 255, 0, 0},
                  {0x07E0, 0, 255, 0},     {0x001F, 0, 0, 255},     {0x0821, 8, 4, 8}};
     for (const auto& c : cases) {
-        screen::Rgb rgb = screen::Expand(c.p);
+        hostcore::Rgb rgb = hostcore::Expand(c.p);
         EXPECT_EQ(rgb.r, c.r) << c.p;
         EXPECT_EQ(rgb.g, c.g) << c.p;
         EXPECT_EQ(rgb.b, c.b) << c.p;
     }
     for (uint32_t p = 0; p < 65536; ++p) {
-        screen::Rgb rgb = screen::Expand(static_cast<uint16_t>(p));
+        hostcore::Rgb rgb = hostcore::Expand(static_cast<uint16_t>(p));
         ASSERT_EQ((rgb.r >> 3) << 11 | (rgb.g >> 2) << 5 | rgb.b >> 3, p);
     }
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/hostcore/command_line.h"
-#include "platform/hostcore/windowed.h"
+#include "hostcore/command_line.h"
+#include "hostcore/windowed.h"
 
 namespace {
 

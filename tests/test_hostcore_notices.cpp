@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/states.h"
-#include "flow/variables.h"
-#include "platform/hostcore/core.h"
-#include "platform/hostcore/hostcore.h"
+#include "game/flow/states.h"
+#include "game/flow/variables.h"
+#include "hostcore/core.h"
+#include "hostcore/hostcore.h"
 #include "support.h"
 
 namespace {
@@ -85,8 +85,8 @@ TEST(HostCoreNotices, TheWordsFollowTheInputUsedLast) {
         gameState = PlayState;
         ballState = 0;
         stageBannerTick = 10;
-        hostcore::core::NoticesAfterFrame(0);
-        hostcore::core::NoticesAfterFrame(5000);
+        hostcore::NoticesAfterFrame(0);
+        hostcore::NoticesAfterFrame(5000);
         hostcore::Overlay o = hostcore::CurrentOverlay();
         EXPECT_EQ(Words(o.pauseHint), c.pauseHint) << c.name;
         EXPECT_EQ(Words(o.launchHint), c.launchHint) << c.name;
@@ -147,7 +147,7 @@ TEST(HostCoreNotices, TheLaunchHintShowsWhileTheBallWaitsInAPlayersFirstGames) {
             gameState = f.gameState;
             ballState = f.ballState;
             stageBannerTick = f.bannerTick;
-            hostcore::core::NoticesAfterFrame(f.tick);
+            hostcore::NoticesAfterFrame(f.tick);
             EXPECT_EQ(hostcore::CurrentOverlay().launchHint != nullptr, f.hint) << c.name << ", frame " << i;
         }
         EXPECT_EQ(host.launchedGames, c.counts) << c.name;

@@ -1,7 +1,7 @@
 // Ball motion: launch, the move in doubles, the ramp, the restore, the loss,
 // the edges, the skin roll and the stage end by field or time.
-#include "flow/flow.h"
-#include "flow/game.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
 #include "play_fixture.h"
 
 namespace {
@@ -161,7 +161,7 @@ TEST_F(BallTest, LossAt310Not309) {
     EXPECT_EQ(paddleReach, 1.5);
     EXPECT_EQ(itemX[2], 77);
     int skin = ballSkin;
-    host::Reset();
+    headless::Reset();
     EXPECT_EQ(skin, ce::rand() % 7);
 }
 
@@ -245,7 +245,7 @@ TEST_F(BallTest, SkinIsRolledWithTheDeviceRandOnlyWhileChanging) {
         rolled.push_back(ballSkin);
     }
     // The generator is never seeded: the same sequence as from a fresh start.
-    host::Reset();
+    headless::Reset();
     std::vector<int> expected;
     for (int i = 0; i < 5; ++i) expected.push_back(ce::rand() % 7);
     EXPECT_EQ(rolled, expected);

@@ -1,7 +1,7 @@
 // The brick field: the direction table, the hard and coloured passes,
 // through mode, the crush, the descent and the drawing.
-#include "flow/flow.h"
-#include "flow/game.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
 #include "play_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "autoplay.h"
-#include "flow/stages.h"
-#include "flow/variables.h"
-#include "sim.h"
+#include "game/flow/stages.h"
+#include "game/flow/variables.h"
+#include "sim/sim.h"
 #include "support.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "autoplay.h"
-#include "flow/variables.h"
-#include "sim.h"
+#include "game/flow/variables.h"
+#include "sim/sim.h"
 #include "support.h"
 
 namespace {

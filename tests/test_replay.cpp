@@ -5,17 +5,17 @@
 
 #include <vector>
 
-#include "hostcore/session_script.h"
+#include "session/writer.h"
 #include "replay/engine.h"
 #include "support.h"
 #include "trace/trace.h"
 
 namespace {
 
-replay::Recording Parse(const std::string& text, const std::string& name = "r.sim") {
-    replay::Recording r;
+session::Recording Parse(const std::string& text, const std::string& name = "r.sim") {
+    session::Recording r;
     std::string error;
-    EXPECT_TRUE(replay::ParseRecording(text, name, &r, &error)) << error;
+    EXPECT_TRUE(session::ParseRecording(text, name, &r, &error)) << error;
     return r;
 }
 
@@ -26,7 +26,7 @@ struct Shown {
 
 // Plays the recording, answering the viewer's calls with the requests in
 // turn (Stop once they run out), and keeps what each call was shown.
-std::vector<Shown> Drive(const replay::Recording& r, const std::string& root, std::vector<replay::Request> requests) {
+std::vector<Shown> Drive(const session::Recording& r, const std::string& root, std::vector<replay::Request> requests) {
     std::vector<Shown> shown;
     size_t next = 0;
     replay::Play(r, root, [&](const replay::Frame& f) {
@@ -46,7 +46,7 @@ const replay::Request nextStage{replay::Request::NextStage};
 TEST(Replay, SeeksStepsAndStageJumpsLandOnTheSimulatorsFrames) {
     std::string text = ScriptText("play_full_game.sim");
     SimRun sim = RunScriptText(text, "play_full_game.sim");
-    replay::Recording r = Parse(text);
+    session::Recording r = Parse(text);
     ASSERT_EQ(r.frames, sim.frames.size());
     uint64_t last = r.frames;
     // The first stage start after frame 3000, from the simulator's trace.
@@ -84,7 +84,7 @@ TEST(Replay, TheProgressFileComesBackWithASeekAndThePictureIsTheDisplays) {
     options.root = TempFolder();
     WriteFileBytes(options.root + "/dazED.dat", bytes);
     SimRun sim = RunScriptText(text, "q.sim", options);
-    replay::Recording r = Parse(text);
+    session::Recording r = Parse(text);
     EXPECT_TRUE(r.progressExists);
     EXPECT_EQ(r.progressBytes, bytes);
     std::string root = TempFolder();
@@ -109,7 +109,7 @@ TEST(Replay, TheProgressFileComesBackWithASeekAndThePictureIsTheDisplays) {
 TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
     // Boot and title run at Easy's pace (26 ms), so 5 s back from a frame
     // is the last frame that starts at least 5,000 ms before it.
-    replay::Recording r = Parse("frames 600\ntap 89 243\nframes 5\n");  // the title's exit ends the game
+    session::Recording r = Parse("frames 600\ntap 89 243\nframes 5\n");  // the title's exit ends the game
     std::vector<replay::Frame> frames;
     uint64_t back = 0, ahead = 0, afterEnd = 0;
     int calls = 0;
@@ -138,7 +138,7 @@ TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
 // its header promises, or carries the cut mark: it plays as far as it goes,
 // its unfinished last line left out, and says so in one line.
 TEST(ReplayRecording, ACutRecordingPlaysWhatItHoldsAndSaysSo) {
-    const std::string promise = std::string(hostcore::SessionScript::endPromise) + "\n";
+    const std::string promise = std::string(session::SessionScript::endPromise) + "\n";
     struct Case {
         std::string text;
         uint64_t frames;
@@ -146,14 +146,14 @@ TEST(ReplayRecording, ACutRecordingPlaysWhatItHoldsAndSaysSo) {
     } cases[] = {
         {promise + "frames 3\ntap 10 20\nframes 2\nfram", 5, "r.sim: the recording was cut short after line 4; replaying what it holds"},
         {promise + "frames 3\ntap 10 20\nframes 2\n", 5, "r.sim: the recording was cut short after line 4; replaying what it holds"},
-        {promise + "frames 3\n" + std::string(hostcore::SessionScript::cutMark) + "no space left\n", 3,
+        {promise + "frames 3\n" + std::string(session::SessionScript::cutMark) + "no space left\n", 3,
          "r.sim: the recording was cut short after line 3; replaying what it holds"},
-        {promise + "frames 3\n" + std::string(hostcore::SessionScript::endMark) + "\n", 3, ""},
+        {promise + "frames 3\n" + std::string(session::SessionScript::endMark) + "\n", 3, ""},
     };
     for (const Case& c : cases) {
-        replay::Recording r;
+        session::Recording r;
         std::string error;
-        ASSERT_TRUE(replay::ParseRecording(c.text, "r.sim", &r, &error)) << c.text << "\n" << error;
+        ASSERT_TRUE(session::ParseRecording(c.text, "r.sim", &r, &error)) << c.text << "\n" << error;
         EXPECT_EQ(r.frames, c.frames) << c.text;
         EXPECT_EQ(r.notice, c.notice) << c.text;
     }
@@ -171,26 +171,26 @@ TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
          "r.sim:1: the progress file's bytes must be 'none' or up to 200 pairs of hex digits"},
         {"frames 600000\nframes 400000\nframes 1\n", "r.sim:3: the recording runs more than the 1000000 frames a replay takes"},
         {"# nothing but a comment\ntap 3 4\n", "r.sim: the recording runs no frames"},
-        {std::string(replay::maxReplayBytes + 1, '#'), "r.sim: the recording is 8388609 bytes, more than the 8388608 a replay takes"},
+        {std::string(session::maxReplayBytes + 1, '#'), "r.sim: the recording is 8388609 bytes, more than the 8388608 a replay takes"},
     };
     for (const Case& c : cases) {
-        replay::Recording r;
+        session::Recording r;
         std::string error;
-        EXPECT_FALSE(replay::ParseRecording(c.text, "r.sim", &r, &error)) << c.text.substr(0, 40);
+        EXPECT_FALSE(session::ParseRecording(c.text, "r.sim", &r, &error)) << c.text.substr(0, 40);
         EXPECT_EQ(error, c.error);
     }
     // A file too large is refused before it is read, a folder is named as one.
     std::string folder = TempFolder();
     std::string big = folder + "/big.sim";
-    WriteFileBytes(big, std::string(replay::maxReplayBytes + 1, '\n'));
-    replay::Recording r;
+    WriteFileBytes(big, std::string(session::maxReplayBytes + 1, '\n'));
+    session::Recording r;
     std::string error;
-    EXPECT_FALSE(replay::ReadRecording(big, &r, &error));
+    EXPECT_FALSE(session::ReadRecording(big, &r, &error));
     EXPECT_EQ(error, big + ": the recording is 8388609 bytes, more than the 8388608 a replay takes");
-    EXPECT_FALSE(replay::ReadRecording(folder, &r, &error));
+    EXPECT_FALSE(session::ReadRecording(folder, &r, &error));
     EXPECT_EQ(error, folder + ": is a folder");
     WriteFileBytes(big, "# progress file at start: none\nframes 3\n");
-    EXPECT_TRUE(replay::ReadRecording(big, &r, &error)) << error;
+    EXPECT_TRUE(session::ReadRecording(big, &r, &error)) << error;
     EXPECT_FALSE(r.progressExists);
     EXPECT_EQ(r.frames, 3u);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "graphics/atlas.h"
-#include "score/score.h"
+#include "game/score/score.h"
 #include "support.h"
 
 namespace {

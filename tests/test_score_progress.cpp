@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "flow/flow.h"
-#include "flow/game.h"
-#include "score/score.h"
+#include "game/flow/flow.h"
+#include "game/flow/game.h"
+#include "game/score/score.h"
 #include "support.h"
 
 namespace {
@@ -144,7 +144,7 @@ TEST(LoadProgress, ScansOnlyTheBytesJustRead) {
 TEST(LoadProgress, AFailedOpenDoesNotScanTheLastSave) {
     // The save's text is still in the shared buffer, but no file holds it.
     FreshProcess();
-    host::SetRootFolder(TempFolder() + "/missing");
+    device::SetRootFolder(TempFolder() + "/missing");
     Save(57, 0);
     LoadProgress(progressPath);
     EXPECT_EQ(savedStageCode, 0);
@@ -157,7 +157,7 @@ TEST(Progress, FoldersThatRefuseTheFile) {
     const std::string roots[] = {TempFolder() + "/no/such/folder", directoryFile};
     for (const std::string& root : roots) {
         FreshProcess();
-        host::SetRootFolder(root);
+        device::SetRootFolder(root);
         savedStageCode = 11;
         savedValue2 = 22;
         Save(57, 0);

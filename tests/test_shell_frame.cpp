@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "flow/game.h"
+#include "game/flow/game.h"
 #include "support.h"
 
 namespace {

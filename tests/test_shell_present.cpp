@@ -14,7 +14,7 @@ uint16_t Pattern(int x, int y) { return static_cast<uint16_t>((y << 8) ^ (x * 37
 
 void OpenDisplay(int xPitch, int yPitch, int bpp) {
     FreshProcess();
-    host::SetDisplayLayout(xPitch, yPitch, bpp);
+    headless::SetDisplayLayout(xPitch, yPitch, bpp);
     ASSERT_TRUE(GXOpenDisplay(reinterpret_cast<HWND>(4), GX_FULLSCREEN));
     displayProps = GXGetDisplayProperties();
     for (int y = 0; y < 320; ++y)
@@ -23,7 +23,7 @@ void OpenDisplay(int xPitch, int yPitch, int bpp) {
 
 bool MemoryBlank() {
     size_t size = 0;
-    const unsigned char* m = host::DisplayMemory(&size);
+    const unsigned char* m = headless::DisplayMemory(&size);
     return std::all_of(m, m + size, [](unsigned char b) { return b == 0; });
 }
 
@@ -39,8 +39,8 @@ TEST_P(PresentLayout, PictureStaysUprightInPortrait) {
     OpenDisplay(l.xPitch, l.yPitch, 16);
     Present();
     for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 240; ++x) ASSERT_EQ(host::DisplayPixel(x, y), Pattern(x, y)) << x << "," << y;
-    host::GxCounts n = host::GxCallCounts();
+        for (int x = 0; x < 240; ++x) ASSERT_EQ(device::DisplayPixel(x, y), Pattern(x, y)) << x << "," << y;
+    device::GxCounts n = device::GxCallCounts();
     EXPECT_EQ(n.beginDraw, 1);
     EXPECT_EQ(n.endDraw, 1);
 }
@@ -54,7 +54,7 @@ TEST(Present, MemoryOrderFollowsThePitches) {
     OpenDisplay(2, 480, 16);
     Present();
     size_t size = 0;
-    const unsigned char* m = host::DisplayMemory(&size);
+    const unsigned char* m = headless::DisplayMemory(&size);
     ASSERT_EQ(size, sizeof backBuffer);
     EXPECT_EQ(std::memcmp(m, backBuffer, size), 0);
 
@@ -62,7 +62,7 @@ TEST(Present, MemoryOrderFollowsThePitches) {
     // the last memory row upwards.
     OpenDisplay(-640, 2, 16);
     Present();
-    m = host::DisplayMemory(&size);
+    m = headless::DisplayMemory(&size);
     const uint16_t* px = reinterpret_cast<const uint16_t*>(m);
     for (int y : {0, 1, 319})
         for (int x : {0, 1, 239}) EXPECT_EQ(px[(239 - x) * 320 + y], Pattern(x, y)) << x << "," << y;
@@ -81,7 +81,7 @@ TEST(Present, NothingIsWrittenWithoutSixteenBitProperties) {
         Present();
         Present();
         EXPECT_TRUE(MemoryBlank()) << c.bpp;
-        host::GxCounts n = host::GxCallCounts();
+        device::GxCounts n = device::GxCallCounts();
         EXPECT_EQ(n.beginDraw, 2);
         EXPECT_EQ(n.endDraw, 2);
     }
@@ -92,11 +92,11 @@ TEST(Present, SuspendedDisplayShowsNothingAndSkipsEndDraw) {
     GXSuspend();
     Present();
     EXPECT_TRUE(MemoryBlank());
-    EXPECT_EQ(host::GxCallCounts().endDraw, 0) << "no GXEndDraw without a successful GXBeginDraw";
+    EXPECT_EQ(device::GxCallCounts().endDraw, 0) << "no GXEndDraw without a successful GXBeginDraw";
     GXResume();
     Present();
-    EXPECT_EQ(host::DisplayPixel(5, 7), Pattern(5, 7));
-    EXPECT_EQ(host::GxCallCounts().endDraw, 1);
+    EXPECT_EQ(device::DisplayPixel(5, 7), Pattern(5, 7));
+    EXPECT_EQ(device::GxCallCounts().endDraw, 1);
 }
 
 namespace {
@@ -105,7 +105,7 @@ namespace {
 // back-buffer pixel stored at (0, 0) + y * yStep + x * xStep, rows in order.
 std::vector<unsigned char> ReferenceMemory(const uint16_t* pixels, int xPitch, int yPitch) {
     size_t size = 0;
-    const unsigned char* memory = host::DisplayMemory(&size);
+    const unsigned char* memory = headless::DisplayMemory(&size);
     std::vector<unsigned char> want(memory, memory + size);
     const unsigned char* origin = static_cast<const unsigned char*>(GXBeginDraw());
     GXEndDraw();
@@ -134,7 +134,7 @@ TEST(Present, EveryLayoutMatchesThePlainPixelLoopByteForByte) {
         std::vector<unsigned char> want = ReferenceMemory(pixels.data(), l.xPitch, l.yPitch);
         Present();
         size_t size = 0;
-        const unsigned char* memory = host::DisplayMemory(&size);
+        const unsigned char* memory = headless::DisplayMemory(&size);
         ASSERT_EQ(size, want.size());
         EXPECT_TRUE(std::equal(want.begin(), want.end(), memory)) << "pitches " << l.xPitch << "," << l.yPitch;
     }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "flow/game.h"
+#include "game/flow/game.h"
 #include "shell/shell.h"
 #include "support.h"
 
@@ -19,21 +19,21 @@ void (*afterFrame)(size_t frame) = nullptr;
 void RecordFrame(DWORD tick) {
     frameTicks.push_back(tick);
     if (afterFrame) afterFrame(frameTicks.size());
-    if (frameTicks.size() == stopAfter) host::RequestQuit(quitCode);
+    if (frameTicks.size() == stopAfter) device::RequestQuit(quitCode);
 }
 
 // A fresh process that has not loaded its images yet, as WinMain finds it.
 class WinMainTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::Reset();
+        headless::Reset();
         ResetGameVariables();
-        host::SetRootFolder(TempFolder());
+        device::SetRootFolder(TempFolder());
         frameTicks.clear();
         stopAfter = 0;
         quitCode = 0;
         afterFrame = nullptr;
-        host::SetFrameHook(RecordFrame);
+        device::SetFrameHook(RecordFrame);
     }
     static int Run() { return WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW); }
     static bool SpritesLoaded() {
@@ -51,7 +51,7 @@ TEST_F(WinMainTest, FirstIdlePassRunsAFrameAndInterval25Spaces26) {
     EXPECT_EQ(frameTicks, (std::vector<DWORD>{1, 27, 53, 79, 105}));
     EXPECT_EQ(frameInterval, 25u) << "set by the boot frame";
     EXPECT_TRUE(SpritesLoaded());
-    host::GxCounts n = host::GxCallCounts();
+    device::GxCounts n = device::GxCallCounts();
     EXPECT_EQ(n.openDisplay, 1);
     EXPECT_EQ(n.openInput, 1);
     EXPECT_EQ(n.closeDisplay, 1);
@@ -76,7 +76,7 @@ TEST_F(WinMainTest, IntervalTenSpacesEleven) {
 }
 
 TEST_F(WinMainTest, WrappingTickCounterKeepsThePace) {
-    host::SetTick(0xFFFFFFF0u);
+    headless::SetTick(0xFFFFFFF0u);
     stopAfter = 4;
     Run();
     EXPECT_EQ(frameTicks, (std::vector<DWORD>{0xFFFFFFF1u, 0x0Bu, 0x25u, 0x3Fu}));
@@ -88,7 +88,7 @@ TEST_F(WinMainTest, WaitingMessagesHoldBackTheFrame) {
     stopAfter = 3;
     afterFrame = [](size_t f) {
         if (f == 1)
-            for (int i = 0; i < 40; ++i) host::PostMessage(WM_MOUSEMOVE, 0, i);
+            for (int i = 0; i < 40; ++i) device::PostMessage(WM_MOUSEMOVE, 0, i);
     };
     Run();
     EXPECT_EQ(frameTicks, (std::vector<DWORD>{1, 27, 53}));
@@ -104,8 +104,8 @@ TEST_F(WinMainTest, SecondInstanceRaisesTheFirstAndEndsWithoutTheDisplay) {
                                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(host::LastForegroundRequest(), reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(first) | 1));
-    host::GxCounts n = host::GxCallCounts();
+    EXPECT_EQ(headless::LastForegroundRequest(), reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(first) | 1));
+    device::GxCounts n = device::GxCallCounts();
     EXPECT_EQ(n.openDisplay, 0);
     EXPECT_EQ(n.closeDisplay + n.closeInput + n.openInput, 0);
     EXPECT_TRUE(frameTicks.empty());
@@ -115,10 +115,10 @@ TEST_F(WinMainTest, SecondInstanceRaisesTheFirstAndEndsWithoutTheDisplay) {
 TEST_F(WinMainTest, ExcludedDeviceRunsWithoutInputOrDisplayProperties) {
     for (const char16_t* oem : {u"HP,Jornada 540", u"hp,jornada 540", u"Hp,JoRnAdA 540"}) {
         SetUp();
-        host::SetOemInfo(oem);
+        device::SetOemInfo(oem);
         stopAfter = 3;
         EXPECT_EQ(Run(), 0);
-        host::GxCounts n = host::GxCallCounts();
+        device::GxCounts n = device::GxCallCounts();
         EXPECT_EQ(n.openInput, 0);
         EXPECT_EQ(n.closeInput, 1) << "closed even though it was never opened";
         EXPECT_EQ(n.closeDisplay, 1);
@@ -128,7 +128,7 @@ TEST_F(WinMainTest, ExcludedDeviceRunsWithoutInputOrDisplayProperties) {
         p = reinterpret_cast<const unsigned char*>(&gxKeys);
         EXPECT_TRUE(std::all_of(p, p + sizeof gxKeys, [](unsigned char b) { return b == 0; }));
         size_t size = 0;
-        p = host::DisplayMemory(&size);
+        p = headless::DisplayMemory(&size);
         EXPECT_TRUE(std::all_of(p, p + size, [](unsigned char b) { return b == 0; })) << "nothing reaches the display";
     }
 }
@@ -138,10 +138,10 @@ TEST_F(WinMainTest, OtherOemStringsAndAFailedQueryAreNotTheExcludedDevice) {
     for (const std::u16string& oem : {std::u16string(u"HP,Jornada 540 "), std::u16string(u"HP Jornada 540"),
                                       std::u16string(u""), longName}) {
         SetUp();
-        host::SetOemInfo(oem);
+        device::SetOemInfo(oem);
         stopAfter = 1;
         Run();
-        EXPECT_EQ(host::GxCallCounts().openInput, 1) << oem.size();
+        EXPECT_EQ(device::GxCallCounts().openInput, 1) << oem.size();
         EXPECT_EQ(gxKeys.vkA, 0xC1);
     }
 }
@@ -153,15 +153,15 @@ TEST_F(WinMainTest, StartUpFailuresEndWithZero) {
         int openDisplay;
     };
     const Case cases[] = {
-        {"CreateWindowExW fails", [] { host::SetWindowCreationFails(true); }, 0},
-        {"GXOpenDisplay fails", [] { host::SetDisplayAvailable(false); }, 1},
+        {"CreateWindowExW fails", [] { device::SetWindowCreationFails(true); }, 0},
+        {"GXOpenDisplay fails", [] { headless::SetDisplayAvailable(false); }, 1},
     };
     for (const Case& c : cases) {
         SetUp();
         c.spoil();
         stopAfter = 1;
         EXPECT_EQ(Run(), 0) << c.what;
-        host::GxCounts n = host::GxCallCounts();
+        device::GxCounts n = device::GxCallCounts();
         EXPECT_EQ(n.openDisplay, c.openDisplay) << c.what;
         EXPECT_EQ(n.closeDisplay + n.closeInput + n.openInput, 0) << c.what << ": nothing is undone";
         EXPECT_TRUE(frameTicks.empty()) << c.what;
@@ -171,12 +171,12 @@ TEST_F(WinMainTest, StartUpFailuresEndWithZero) {
 
 TEST_F(WinMainTest, CloseDestroysTheWindowAndEndsWithZero) {
     afterFrame = [](size_t f) {
-        if (f == 2) host::PostMessage(WM_CLOSE, 0, 0);
+        if (f == 2) device::PostMessage(WM_CLOSE, 0, 0);
     };
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(frameTicks.size(), 2u);
     EXPECT_EQ(FindWindowW(u" BrickPlay ", u" BrickPlay "), nullptr);
-    host::GxCounts n = host::GxCallCounts();
+    device::GxCounts n = device::GxCallCounts();
     EXPECT_EQ(n.closeDisplay, 1);
     EXPECT_EQ(n.closeInput, 1);
 }
@@ -193,18 +193,18 @@ TEST_F(WinMainTest, QuitFlagEndsTheLoopAtOnceWithZero) {
     static int pollsAfterQuit;
     pollsAfterQuit = 0;
     afterFrame = [](size_t f) {
-        if (f == 2) host::PostMessage(WM_KEYDOWN, VK_UP, 0);
+        if (f == 2) device::PostMessage(WM_KEYDOWN, VK_UP, 0);
     };
-    host::SetDispatchHook([](const MSG& m) {
+    device::SetDispatchHook([](const MSG& m) {
         if (m.message == WM_KEYDOWN) game.quit = 1;
     });
-    host::SetPollHook([] {
+    device::SetPollHook([] {
         if (game.quit) ++pollsAfterQuit;
     });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(pollsAfterQuit, 0);
     EXPECT_EQ(frameTicks.size(), 2u);
-    EXPECT_EQ(host::GxCallCounts().closeInput, 1);
+    EXPECT_EQ(device::GxCallCounts().closeInput, 1);
 }
 
 TEST(FrameTick, RunsAFrameOnlyWhenStrictlyMoreThanTheIntervalHasPassed) {
@@ -223,9 +223,9 @@ TEST(FrameTick, RunsAFrameOnlyWhenStrictlyMoreThanTheIntervalHasPassed) {
         gameState = 999;  // a frame that draws only the cleared buffer
         lastTick = c.last;
         frameInterval = c.interval;
-        host::SetTick(c.now);
+        headless::SetTick(c.now);
         FrameTick();
         EXPECT_EQ(lastTick, c.frame ? c.now : c.last) << c.last << " -> " << c.now << " / " << c.interval;
-        EXPECT_EQ(host::GxCallCounts().beginDraw, c.frame ? 1 : 0);
+        EXPECT_EQ(device::GxCallCounts().beginDraw, c.frame ? 1 : 0);
     }
 }

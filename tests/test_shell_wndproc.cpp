@@ -1,7 +1,7 @@
 // The window procedure: input levels and positions, focus, activation, destruction.
 #include <gtest/gtest.h>
 
-#include "flow/game.h"
+#include "game/flow/game.h"
 #include "shell/shell.h"
 #include "support.h"
 
@@ -100,9 +100,9 @@ TEST_F(WndProcTest, ActivationReadsOnlyTheLowWord) {
 
 TEST_F(WndProcTest, FocusSuspendsAndResumesTheDisplay) {
     Send(WM_KILLFOCUS, 0);
-    EXPECT_EQ(host::GxCallCounts().suspend, 1);
+    EXPECT_EQ(device::GxCallCounts().suspend, 1);
     Send(WM_SETFOCUS, 0);
-    EXPECT_EQ(host::GxCallCounts().resume, 1);
+    EXPECT_EQ(device::GxCallCounts().resume, 1);
 }
 
 TEST_F(WndProcTest, DestroyPostsQuitWithZero) {

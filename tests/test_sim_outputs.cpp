@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "script_limits.h"
+#include "session/limits.h"
 #include "support.h"
 
 namespace {
@@ -153,23 +153,23 @@ TEST(SimScripts, LimitsAndBadInputAreOneLineErrors) {
     std::string dir = TempFolder();
     std::string longWord(4000, 'x');
     WriteFileBytes(dir + "/word.sim", "frames 1\n" + longWord + " 1\n");
-    WriteFileBytes(dir + "/line.sim", "tap 1 1" + std::string(script_limits::maxLineBytes, ' ') + "\n");
+    WriteFileBytes(dir + "/line.sim", "tap 1 1" + std::string(session::maxLineBytes, ' ') + "\n");
     std::string many;
-    for (uint64_t f = 0; f <= script_limits::maxFrames; f += script_limits::maxFramesPerLine)
-        many += "frames " + std::to_string(script_limits::maxFramesPerLine) + "\n";
+    for (uint64_t f = 0; f <= session::maxFrames; f += session::maxFramesPerLine)
+        many += "frames " + std::to_string(session::maxFramesPerLine) + "\n";
     WriteFileBytes(dir + "/many.sim", many);
     ASSERT_EQ(symlink((dir + "/nothing").c_str(), (dir + "/dangling").c_str()), 0);
     ASSERT_EQ(symlink((dir + "/loop").c_str(), (dir + "/loop").c_str()), 0);
-    const std::string size = std::to_string(script_limits::maxBytes);
+    const std::string size = std::to_string(session::maxBytes);
     struct Case {
         std::string line, said;
     };
     const Case cases[] = {
         {"$SIM /dev/zero", "/dev/zero: longer than " + size + " bytes, the most a script may hold"},
         {"yes 'move 1 1' | $SIM -", "standard input: longer than " + size + " bytes"},
-        {"$SIM " + dir + "/word.sim", "word.sim:2: unknown command '" + std::string(script_limits::quotedWordBytes, 'x') + "...'"},
-        {"$SIM " + dir + "/line.sim", "line.sim:1: the line is longer than " + std::to_string(script_limits::maxLineBytes) + " bytes"},
-        {"$SIM " + dir + "/many.sim", "many.sim:11: more than " + std::to_string(script_limits::maxFrames) + " frames in all"},
+        {"$SIM " + dir + "/word.sim", "word.sim:2: unknown command '" + std::string(session::quotedWordBytes, 'x') + "...'"},
+        {"$SIM " + dir + "/line.sim", "line.sim:1: the line is longer than " + std::to_string(session::maxLineBytes) + " bytes"},
+        {"$SIM " + dir + "/many.sim", "many.sim:11: more than " + std::to_string(session::maxFrames) + " frames in all"},
         {"$SIM - <&-", "standard input: cannot be read (it is closed)"},
         {"$SIM - </", "standard input: cannot be read (Is a directory)"},
         {"$SIM " + dir + "/missing", "missing: cannot be read (No such file or directory)"},
@@ -212,7 +212,7 @@ TEST(SimScripts, LfCrlfAndALoneCrEachEndALine) {
 // A recording promises an end mark; one cut short (a crash, a full disk)
 // replays what it holds and says so, its unfinished last line left out.
 TEST(SimScripts, ARecordingCutShortReplaysWhatItHolds) {
-    const std::string promise = std::string(hostcore::SessionScript::endPromise) + "\n";
+    const std::string promise = std::string(session::SessionScript::endPromise) + "\n";
     struct Case {
         const char* name;
         std::string script;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "png_plain.h"
-#include "sim.h"
+#include "sim/png_plain.h"
+#include "sim/sim.h"
 #include "support.h"
 
 namespace {

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <vector>
 
-#include "flow/game.h"
-#include "sim.h"
+#include "game/flow/game.h"
+#include "sim/sim.h"
 #include "support.h"
 
 namespace {
 
-std::vector<ScriptCommand> Parse(const std::string& text) {
-    std::vector<ScriptCommand> cmds;
+std::vector<session::ScriptCommand> Parse(const std::string& text) {
+    std::vector<session::ScriptCommand> cmds;
     std::string err;
-    EXPECT_TRUE(ParseScript(text, "t.sim", &cmds, &err)) << err;
+    EXPECT_TRUE(session::ParseScript(text, "t.sim", &cmds, &err)) << err;
     return cmds;
 }
 
@@ -47,7 +47,7 @@ std::vector<uint8_t> ReadPng(const std::string& path, png_uint_32* width, png_ui
 }  // namespace
 
 TEST(SimScript, PacksPositionsAndCodesAsWndProcReceivesThem) {
-    std::vector<ScriptCommand> c =
+    std::vector<session::ScriptCommand> c =
         Parse("tap -1 2 # comment\n  move 65535 -32768\nkeydown 4294967295\nkeyup 38\nbuttona down\n"
               "focus lost\nfocus gained\nactivate 1\nclose\nframes 10000000\n");
     ASSERT_EQ(c.size(), 10u);
@@ -64,7 +64,7 @@ TEST(SimScript, PacksPositionsAndCodesAsWndProcReceivesThem) {
     EXPECT_EQ(c[7].message, WM_ACTIVATE);
     EXPECT_EQ(c[7].wParam, 1u);
     EXPECT_EQ(c[8].message, WM_CLOSE);
-    EXPECT_EQ(c[9].kind, ScriptCommand::Frames);
+    EXPECT_EQ(c[9].kind, session::ScriptCommand::Frames);
     EXPECT_EQ(c[9].frames, 10000000u);
     EXPECT_EQ(c[9].line, 10);
 }

@@ -23,9 +23,9 @@ using sound::Event;
 using Heard = std::map<int, std::vector<std::string>>;
 
 Heard RunForEvents(const std::string& text, const std::string& name) {
-    std::vector<ScriptCommand> script;
+    std::vector<session::ScriptCommand> script;
     std::string error;
-    EXPECT_TRUE(ParseScript(text, name, &script, &error)) << error;
+    EXPECT_TRUE(session::ParseScript(text, name, &script, &error)) << error;
     SimOptions options;
     options.root = TempFolder();
     options.hashes = false;

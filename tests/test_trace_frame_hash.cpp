@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "support.h"
 #include "trace/frame_hash.h"
 #include "trace/hash_workers.h"
@@ -122,9 +122,9 @@ TEST(FrameHash, EveryFrameOfTheScriptsIsThePlainLoopsHash) {
     for (const auto& entry : fs::directory_iterator(fs::path(BRICKPLAY_SOURCE_DIR) / "tests" / "scripts")) {
         if (entry.path().extension() != ".sim") continue;
         SCOPED_TRACE(entry.path().filename().string());
-        std::vector<ScriptCommand> commands;
+        std::vector<session::ScriptCommand> commands;
         std::string error;
-        ASSERT_TRUE(ParseScript(ScriptText(entry.path().stem().string() + ".sim"), "t.sim", &commands, &error)) << error;
+        ASSERT_TRUE(session::ParseScript(ScriptText(entry.path().stem().string() + ".sim"), "t.sim", &commands, &error)) << error;
         PlainHashCheck check;
         std::ostream trace(&check);
         SimOptions options;

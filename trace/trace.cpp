@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "frame_hash.h"
-#include "host.h"
+#include "device/device.h"
 #include "number.h"
 
 namespace {
@@ -106,8 +106,8 @@ struct LastLine {
 uint64_t hashedLines = 0;
 
 void DisplayOf(TraceLineStart& line, uint32_t frame) {
-    if (displayProps.cBPP != 16 || !host::DisplayWritten()) return;
-    uint64_t copy = host::DisplayCopies();
+    if (displayProps.cBPP != 16 || !device::DisplayWritten()) return;
+    uint64_t copy = device::DisplayCopies();
     if (!displayCache.valid || copy != displayCache.copy) {
         bool thisFrame = lastLine.written && lastLine.frame + 1 == frame && copy == lastLine.copies + 1;
         bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && thisFrame;
@@ -120,7 +120,7 @@ void DisplayOf(TraceLineStart& line, uint32_t frame) {
 
 }  // namespace
 
-uint64_t DisplayPixelHash() { return HashPixels(host::DisplayPixel); }
+uint64_t DisplayPixelHash() { return HashPixels(device::DisplayPixel); }
 
 uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
     for (size_t i = 0; i < size; ++i) {
@@ -275,7 +275,7 @@ TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes) {
         line.hashedLine = ++hashedLines;
         DisplayOf(line, frame);
     }
-    lastLine = {true, frame, host::DisplayCopies()};
+    lastLine = {true, frame, device::DisplayCopies()};
     return line;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
+#include "device/platform.h"
 
 // One trace line (without newline) for the frame just finished.
 std::string TraceLine(uint32_t frame, DWORD tick, bool hashes);
@@ -33,7 +33,7 @@ std::string FinishTraceLine(TraceLineStart&& line, uint64_t fb, uint64_t display
 std::vector<std::string> TraceKeys();
 
 // The trace reads the display as every backend shows it to hosts
-// (host::DisplayPixel, host::DisplayWritten): "display" is null until a
+// (device::DisplayPixel, device::DisplayWritten): "display" is null until a
 // frame has reached it. The hash of its pixels, portrait row by row:
 uint64_t DisplayPixelHash();
 

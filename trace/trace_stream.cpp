@@ -1,6 +1,6 @@
 #include "trace_stream.h"
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 
 TraceStream::TraceStream(std::ostream& stream, int hashThreads) : out(stream) {
     if (hashThreads > 0) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "flow.h"
-#include "play/play.h"
-#include "score/score.h"
+#include "game/play/play.h"
+#include "game/score/score.h"
 #include "states.h"
 #include "variables.h"
 

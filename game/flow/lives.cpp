@@ -1,6 +1,6 @@
 // The lives step of the held-ball and flight steps: game-over wait and cap.
 #include "flow.h"
-#include "score/score.h"
+#include "game/score/score.h"
 #include "variables.h"
 
 void LivesStep() {

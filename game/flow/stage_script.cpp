@@ -2,7 +2,7 @@
 #include "flow.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "play/play.h"
+#include "game/play/play.h"
 #include "stages.h"
 #include "states.h"
 #include "variables.h"

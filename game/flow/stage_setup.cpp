@@ -1,6 +1,6 @@
 // The setup state of each stage: common reset, items, layout, then play.
 #include "flow.h"
-#include "play/play.h"
+#include "game/play/play.h"
 #include "stages.h"
 #include "states.h"
 #include "variables.h"

@@ -1,7 +1,7 @@
 // The ten playable stages: items, descent and clear count of each.
 #pragma once
 
-#include "play/play.h"
+#include "game/play/play.h"
 #include "states.h"
 
 struct StageItem {

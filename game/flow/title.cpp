@@ -2,10 +2,10 @@
 #include "buttons.h"
 #include "flow.h"
 #include "game.h"
-#include "play/play.h"
+#include "game/play/play.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "score/score.h"
+#include "game/score/score.h"
 #include "states.h"
 #include "variables.h"
 

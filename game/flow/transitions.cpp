@@ -1,8 +1,8 @@
 // The flow's transitions out of play and the save of the stage reached: the
 // stage clear, the stage end by field or time, the game over and the quit.
 #include "flow.h"
-#include "play/play.h"
-#include "score/score.h"
+#include "game/play/play.h"
+#include "game/score/score.h"
 #include "states.h"
 #include "variables.h"
 

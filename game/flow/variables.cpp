@@ -5,11 +5,11 @@
 
 #include "game.h"
 
-#define GAME_INDEX_PART "flow/variables.inc"
+#define GAME_INDEX_PART "game/flow/variables.inc"
 #include "shell/index_define.inc"
 
 void ResetGameVariables() {
-#define GAME_INDEX_PART "flow/variables.inc"
+#define GAME_INDEX_PART "game/flow/variables.inc"
 #include "shell/index_reset.inc"
     ResetShellVariables();
     ResetGraphicsVariables();

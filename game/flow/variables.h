@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "graphics/variables.h"
-#include "platform.h"
+#include "device/platform.h"
 #include "shell/variables.h"
 #include "states.h"
 
-#define GAME_INDEX_PART "flow/variables.inc"
+#define GAME_INDEX_PART "game/flow/variables.inc"
 #include "shell/index_declare.inc"
 
 // Puts every variable of the three parts of the index, and the Game object's

@@ -1,9 +1,9 @@
 // The ball: its sprite, the held-ball and flight steps, and its probes.
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "play/play.h"
-#include "play/play_internal.h"
+#include "play.h"
+#include "play_internal.h"
 
 void PutBallOnPaddle() {
     ballState = 0;

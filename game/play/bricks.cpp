@@ -1,11 +1,11 @@
 // The brick field: its descent, its drawing and the collision passes of the
 // ball's four probes against hard and coloured bricks.
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "play/play.h"
-#include "play/play_internal.h"
-#include "score/score.h"
+#include "play.h"
+#include "play_internal.h"
+#include "game/score/score.h"
 
 namespace {
 

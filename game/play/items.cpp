@@ -1,11 +1,11 @@
 // The item capsules: drawing, rectangles, the fall step, the freeze timer
 // and the pickups with their effects.
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "play/play.h"
-#include "play/play_internal.h"
-#include "score/score.h"
+#include "play.h"
+#include "play_internal.h"
+#include "game/score/score.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The paddle: its sprite and size animation, the stylus clamps, its places
 // while the ball is held and in flight, its reach and its pickup rectangle.
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
-#include "play/play.h"
-#include "play/play_internal.h"
+#include "play.h"
+#include "play_internal.h"
 
 // The frame of this step is drawn before the animation moves on, so a size
 // change shows one frame step per game frame.

@@ -1,8 +1,8 @@
 // The paddle's eight deflecting segments and the paddle-ball test: the
 // segment the ball touches, not its angle, decides the new direction.
-#include "flow/variables.h"
-#include "play/play.h"
-#include "play/play_internal.h"
+#include "game/flow/variables.h"
+#include "play.h"
+#include "play_internal.h"
 
 namespace {
 

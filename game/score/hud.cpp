@@ -1,5 +1,5 @@
 // The play screen's head-up display: backdrop, quit icon, score and lives.
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 #include "graphics/atlas.h"
 #include "graphics/blit.h"
 #include "score.h"

@@ -1,8 +1,8 @@
 // The progress file: two decimal numbers as UTF-16LE text, "%d %d".
 #include <bit>
 
-#include "flow/variables.h"
-#include "platform.h"
+#include "game/flow/variables.h"
+#include "device/platform.h"
 #include "score.h"
 
 // The text goes to the file as the buffer holds it in memory.

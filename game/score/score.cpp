@@ -1,7 +1,7 @@
 // The four-digit score, the bonus lives and the choice of the lives glyph.
 #include "score.h"
 
-#include "flow/variables.h"
+#include "game/flow/variables.h"
 
 void ScoreReset() {
     scoreDigit0 = 0;

@@ -1,7 +1,7 @@
 // Score, bonus lives, HUD and the progress file.
 #pragma once
 
-#include "platform.h"
+#include "device/platform.h"
 
 void ScoreReset();     // all five digits to 0
 void ScoreAddPoint();  // one point, then the bonus step

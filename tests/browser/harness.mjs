@@ -39,12 +39,12 @@ export const BUTTON = {
 // Starts serve.mjs on a free port; resolves once it says where it listens.
 export function startServer() {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(here, '../../platform/browser/serve.mjs'), '--root', site, '--port', '0'],
+    const child = spawn(process.execPath, [path.join(here, '../../hosts/browser/serve.mjs'), '--root', site, '--port', '0'],
                         {stdio: ['ignore', 'pipe', 'pipe']});
     let out = '', err = '';
     const fail = (why) => {
       child.kill();
-      reject(new Error('the site server (platform/browser/serve.mjs) did not start: ' + why + '\n' + err));
+      reject(new Error('the site server (hosts/browser/serve.mjs) did not start: ' + why + '\n' + err));
     };
     const timer = setTimeout(() => fail('no address within 10 s'), 10000);
     child.stderr.on('data', (d) => { err += d; });

@@ -1,4 +1,4 @@
-// platform/browser/serve.mjs under abuse: links out of the site, a flood of
+// hosts/browser/serve.mjs under abuse: links out of the site, a flood of
 // half-open requests beside real ones, and its command line. Needs node only.
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
@@ -10,7 +10,7 @@ import path from 'node:path';
 import test from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-const serve = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../platform/browser/serve.mjs');
+const serve = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../hosts/browser/serve.mjs');
 
 // Starts the server on a free port; resolves with its port once it listens.
 // With files, a limit on its open files (as a busy machine has), which a

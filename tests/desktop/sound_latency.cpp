@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "desktop.h"
+#include "hosts/desktop/desktop.h"
 
 namespace {
 

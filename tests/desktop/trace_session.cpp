@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "desktop.h"
+#include "hosts/desktop/desktop.h"
 #include "trace/trace.h"
 
 namespace {

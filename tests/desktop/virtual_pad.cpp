@@ -17,7 +17,7 @@
 #include <string>
 
 #ifndef PAD_WRAPS_SDL_POLL
-#include "host.h"
+#include "device/device.h"
 #endif
 
 namespace {
@@ -110,7 +110,7 @@ struct PadCommands {
             std::exit(1);
         }
 #ifndef PAD_WRAPS_SDL_POLL
-        host::SetPollHook(OnPoll);
+        device::SetPollHook(OnPoll);
 #endif
     }
 } padCommands;

@@ -26,7 +26,7 @@ SCREEN_W, SCREEN_H = 1024, 768
 
 
 def place(width, height):
-    """Where the picture sits in a window (the rule of platform/desktop/layout.h)."""
+    """Where the picture sits in a window (the rule of hosts/desktop/layout.h)."""
     s = min(width // 240, height // 320)
     check(s >= 1, "window %dx%d is smaller than the display" % (width, height))
     return (width - 240 * s) // 2, (height - 320 * s) // 2, s

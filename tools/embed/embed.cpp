@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     out << "// Made by tools/embed from " << script.substr(folder.size()) << "; do not edit.\n";
-    out << "#include \"embedded.h\"\n\nnamespace {\n";
+    out << "#include \"device/embedded.h\"\n\nnamespace {\n";
     for (const Entry& e : entries) {
         out << "// " << e.file << "\nconst unsigned char resource" << e.id << "[] = {";
         for (size_t i = 0; i < e.bytes.size(); ++i) {

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) icons.push_back(Decode(argv[i]));
 
     std::ostringstream out;
-    out << "// Made by tools/embed/embed_icon; do not edit.\n#include \"icon.h\"\n\nnamespace {\n";
+    out << "// Made by tools/embed/embed_icon; do not edit.\n#include \"hosts/desktop/icon.h\"\n\nnamespace {\n";
     for (size_t k = 0; k < icons.size(); ++k) {
         out << "// " << icons[k].name << "\nconst unsigned char icon" << k << "[] = {";
         for (size_t i = 0; i < icons[k].rgba.size(); ++i) {

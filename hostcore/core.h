@@ -1,0 +1,37 @@
+// What the host core's files share among themselves.
+#pragma once
+
+#include "hostcore.h"
+
+namespace hostcore {
+
+Host& TheHost();
+// Sends a message to the game through the host.
+void Post(UINT message, WPARAM wParam, LPARAM lParam);
+// Lets go of every key, button and steering input the game holds.
+void ReleaseAll(Micros now);
+// The held input starts counting again from now (after a pause).
+void RestartHeld(Micros now);
+// Back to the start (input.cpp, frames.cpp).
+void ResetInput();
+void ResetFrames();
+void StartFrames();
+void StopFrames();
+
+// The kind of input the player used last, which the overlay's words follow.
+enum class InputKind { Desk, Touch, Pad };
+void NoteInput(InputKind kind);
+InputKind LastInput();
+// notices.cpp: the launch hint follows the game after every frame; a
+// notice runs out in Update.
+void StartNotices(int launchedGames);
+void NoticesAfterFrame(DWORD tick);
+void ExpireNotices(Micros now);
+void ResetNotices();
+// The overlay's words for the last input: the pause's hint, the launch hint
+// (null while none is shown) and the notice (null while none lasts).
+const char* PauseHintWords();
+const char* LaunchHintWords();
+const char* NoticeWords();
+
+}  // namespace hostcore

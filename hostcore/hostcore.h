@@ -1,0 +1,181 @@
+// The host core: every comfort a host adds around the game, written once.
+// Pause and resume, autopause, held keys, keyboard steering, the key map,
+// the gamepad's cursor, device-speed pacing, the session recorder and the
+// frame listeners live here; a host (the desktop window, the page, any new
+// one) only turns its own events into the calls below and shows what the
+// core says. Nothing here changes what the game computes: the core reaches
+// the game only through device messages, and reads its variables only
+// between frames.
+//
+// How a host uses it:
+//  1. Implement hostcore::Host (at least Post; the default posts into the
+//     device's queue with device::PostMessage) and call Start once, before
+//     WinMain, with the host's settings and the time now. Add frame
+//     listeners (sound, a test trace) before Start or at any time after;
+//     call StartRecording to write the session as a brickplay-sim script.
+//  2. Turn each input event into one call, with its host time in
+//     microseconds (any origin, never going back): Key with the host key's
+//     code in the keys:: numbering, PointerMove and PointerDown in display
+//     pixels (0..239, 0..319; the host maps its window onto the display and
+//     clamps) and PointerUp, LaunchButton, Focus, Pad and PadStick, CloseRequested. The core posts
+//     the device's messages through Host::Post, or keeps the event for
+//     itself (pause, host commands such as full screen, which come back
+//     through Host::Command).
+//  3. GetTickCount is GameTick(now): host time less the time spent paused.
+//     When the loop finds its queue empty, call Update(now) (held keys and
+//     the gamepad move the stylus), then wait for input no longer than
+//     UntilNextFrame(now) (-1 while paused: only input ends the pause), and
+//     while Moving() no longer than a few milliseconds either.
+//  4. Draw the game's frame as the display got it, then Overlay() over it:
+//     the pause notice and the gamepad's cursor are the host's drawing and
+//     never enter display memory. Host::PauseChanged and
+//     Host::OverlayChanged say when to draw again.
+//  5. After WinMain, Stop (it finishes the recording).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "device/platform.h"
+
+namespace hostcore {
+
+// Host time in microseconds.
+using Micros = int64_t;
+
+// What the core asks of the host.
+enum class Command { ToggleFullscreen, ToggleMute, LeaveFullscreen };
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // A device message for the main window's queue.
+    virtual void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // The game was paused or resumed: draw the picture again (dimmed or not).
+    virtual void PauseChanged(bool) {}
+    // The gamepad's cursor moved, showed or hid.
+    virtual void OverlayChanged() {}
+    virtual void DoCommand(Command) {}
+    // The count of games in which the player launched the ball grew (it
+    // stops at the number that ends the launch hints); the host keeps it.
+    virtual void LaunchedGamesChanged(int) {}
+};
+
+struct Settings {
+    bool autopause = true;  // losing the focus pauses the game
+    // Frames start at least this many milliseconds apart (the device's own
+    // frame cost); 0 keeps only the game's rule.
+    uint32_t deviceFrameMs = 8;
+    // Games in which the player has launched the ball, as the host kept the
+    // count: the launch hint shows in the first few (notices.cpp).
+    int launchedGames = 0;
+};
+
+// ---- life cycle
+void Start(Host* host, const Settings& settings, Micros now);
+void Stop();
+const Settings& CurrentSettings();
+// Back to the state before Start (for tests): no host, no listeners.
+void Reset();
+
+// ---- input
+// Host keys, numbered as the virtual-key codes of a desktop keyboard (the
+// browser's KeyboardEvent.keyCode gives the same numbers).
+namespace keys {
+constexpr int enter = 0x0D, pause = 0x13, space = 0x20, left = 0x25, up = 0x26, right = 0x27, down = 0x28;
+constexpr int escape = 0x1B, m = 0x4D, p = 0x50, f11 = 0x7A;
+}  // namespace keys
+namespace mods {
+constexpr unsigned shift = 1, ctrl = 2, alt = 4, meta = 8;
+}  // namespace mods
+// True when the key is the game's or the host's own (a page then keeps the
+// browser from acting on it); false for keys neither uses and shortcuts.
+bool Key(int key, bool down, bool repeat, unsigned modifiers, Micros now);
+
+// The left button taps; the right one is the device's button A, held as long
+// as it is. A touch (finger or pen) moves the stylus there before it taps: a
+// touch screen has no hover.
+enum class Button { Left, Middle, Right };
+void PointerMove(int x, int y, Micros now);
+void PointerDown(Button button, int x, int y, bool touch, Micros now);
+void PointerUp(Button button, Micros now);
+// An on-screen launch button: the device's button A.
+void LaunchButton(bool down, Micros now);
+
+void Focus(bool focused, Micros now);
+void CloseRequested();  // the window's close button, the session's end: WM_CLOSE once
+
+enum class PadButton { A, B, Start, Up, Down, Left, Right };
+void Pad(PadButton button, bool down, Micros now);
+// The strongest left-stick deflection of the connected gamepads, -1 to 1 on
+// each axis (positive right and down); the core applies the dead zone.
+void PadStick(double x, double y);
+// Every gamepad was unplugged: what they held is let go.
+void PadsGone();
+
+// ---- pause
+bool Paused();
+void Pause(Micros now);   // no frame runs and no input reaches the game
+void Resume(Micros now);
+void TogglePause(Micros now);
+
+// ---- held input and pacing
+// Moves the stylus as the held keys, d-pad and stick have moved it since the
+// last call (at most a tenth of a second's worth at once).
+void Update(Micros now);
+// True while something held moves the stylus, so Update is due often.
+bool Moving();
+// The game's millisecond clock (GetTickCount).
+DWORD GameTick(Micros now);
+// Microseconds until the next frame may start by the game's rule and the
+// device's gap: 0 when it may start now, -1 while paused.
+Micros UntilNextFrame(Micros now);
+
+// ---- what the host draws over the picture (never in display memory)
+// Its words come from one table (notices.cpp), worded for the input the
+// player used last: keys and mouse, a touch screen, or a gamepad.
+struct Overlay {
+    bool paused = false;  // dim the picture, title and hint centred over it
+    const char* pauseTitle = "PAUSED";
+    const char* pauseHint = "P OR CLICK TO PLAY";
+    bool cursor = false;  // the gamepad's stylus cursor at display pixel (x, y)
+    int cursorX = 0, cursorY = 0;
+    const char* notice = nullptr;      // a brief word, such as SOUND OFF, while it lasts
+    const char* launchHint = nullptr;  // how to launch, while the ball waits in a player's first games
+};
+Overlay CurrentOverlay();
+// The host switched its sound on or off: SOUND ON or SOUND OFF for a moment.
+void SoundSwitched(bool on, Micros now);
+// Microseconds until something the overlay shows runs out (the host draws
+// again then); -1 when nothing does.
+Micros UntilOverlayChange(Micros now);
+// The display pixel of the last stylus move the core sent; false before any.
+bool LastStylus(int* x, int* y);
+
+// ---- frame listeners: called after every frame (GameFrame then Present)
+// with the tick its FrameTick read, in the order added; the recorder comes
+// first. Up to eight; plain data, so a listener may be added from another
+// file's static initialisation.
+using FrameListener = void (*)(DWORD tick);
+void AddFrameListener(FrameListener listener);
+
+// ---- the session recorder: a brickplay-sim script of everything the game
+// was sent, which replays frame for frame.
+using RecordSink = void (*)(const std::string& text);
+// Writes the header (with the progress file's bytes as the game will find
+// them) to sink at once, then each dispatched message with the frames before it.
+void StartRecording(RecordSink sink);
+// The frames since the last message are written; the sink is let go.
+void FinishRecording();
+// What finishing the recording would write now: the frames since the last
+// message and the end mark (nothing when not recording).
+std::string RecordingTail();
+// The recorder into a file through the output service (record_file.cpp),
+// each piece handed to the system at once, so a crash keeps every line
+// before it. A write that fails is told once to say, and the recording ends
+// at its last whole line, marked as cut short. False with the reason in *why
+// when the file cannot be made (Start) or its close fails (Finish).
+bool StartRecordingToFile(const std::string& path, void (*say)(const std::string& message), std::string* why);
+bool FinishRecordingToFile(std::string* why);
+
+}  // namespace hostcore

@@ -1,0 +1,107 @@
+// What the host writes over the picture besides the pause: a brief notice
+// (SOUND OFF, SOUND ON) and the launch hint, which a new player needs, as
+// nothing in the game says how to launch the ball. Every word a host shows
+// comes from the table below, so the hosts say the same things. The hint
+// is the host's drawing; the game and a recording never see it.
+#include <iterator>
+
+#include "core.h"
+#include "game/flow/states.h"
+#include "game/flow/variables.h"
+
+namespace hostcore {
+namespace {
+
+// The words for each kind of input: keys and mouse, a touch screen, a gamepad.
+struct Words {
+    const char* pauseHint;
+    const char* launchHint;
+};
+constexpr Words words[] = {
+    {"P OR CLICK TO PLAY", "UP, SPACE OR RIGHT CLICK TO LAUNCH"},  // InputKind::Desk
+    {"TAP TO PLAY", "TAP THE LAUNCH BUTTON TO LAUNCH"},           // Touch
+    {"START OR A TO PLAY", "PRESS B TO LAUNCH"},                  // Pad
+};
+constexpr const char* soundOn = "SOUND ON";
+constexpr const char* soundOff = "SOUND OFF";
+
+// A notice lasts this long.
+constexpr Micros noticeMicros = 1200000;
+// The hint shows once the ball has waited, launchable, this long (the
+// game's own milliseconds, so a pause does not count), in the games until
+// the player has launched the ball in hintGames of them.
+constexpr DWORD hintAfterMs = 4000;
+constexpr int hintGames = 3;
+
+InputKind lastInput = InputKind::Desk;
+const char* notice = nullptr;
+Micros noticeUntil = 0;
+bool launchedThisGame = false;
+bool waiting = false;
+DWORD waitingSince = 0;
+bool hintShown = false;
+int launchedGames = 0;
+
+}  // namespace
+
+
+void NoteInput(InputKind kind) {
+    if (kind == lastInput) return;
+    lastInput = kind;
+    TheHost().OverlayChanged();
+}
+InputKind LastInput() { return lastInput; }
+
+// Read after a frame, read only: a game runs from a stage setup entered
+// from the title or the option screen until it is back there; the ball
+// waits, launchable, while it is held in play after the stage banner.
+void NoticesAfterFrame(DWORD tick) {
+    if (gameState == TitleState || gameState == OptionState) launchedThisGame = false;
+    bool playing = gameState == PlayState;
+    if (playing && ballState == 1 && !launchedThisGame) {
+        launchedThisGame = true;
+        if (launchedGames < hintGames) TheHost().LaunchedGamesChanged(++launchedGames);
+    }
+    bool held = playing && ballState == 0 && stageBannerTick >= 10;
+    if (held && !waiting) waitingSince = tick;
+    waiting = held;
+    bool show = waiting && launchedGames < hintGames && tick - waitingSince >= hintAfterMs;
+    if (show == hintShown) return;
+    hintShown = show;
+    TheHost().OverlayChanged();
+}
+
+void StartNotices(int games) { launchedGames = games; }
+
+void ExpireNotices(Micros now) {
+    if (!notice || now < noticeUntil) return;
+    notice = nullptr;
+    TheHost().OverlayChanged();
+}
+
+void ResetNotices() {
+    lastInput = InputKind::Desk;
+    notice = nullptr;
+    noticeUntil = 0;
+    launchedThisGame = waiting = hintShown = false;
+    waitingSince = 0;
+    launchedGames = 0;
+}
+
+const char* PauseHintWords() { return words[static_cast<int>(lastInput)].pauseHint; }
+const char* LaunchHintWords() { return hintShown ? words[static_cast<int>(lastInput)].launchHint : nullptr; }
+const char* NoticeWords() { return notice; }
+
+
+void SoundSwitched(bool on, Micros now) {
+    notice = on ? soundOn : soundOff;
+    noticeUntil = now + noticeMicros;
+    TheHost().OverlayChanged();
+}
+
+Micros UntilOverlayChange(Micros now) {
+    if (!notice) return -1;
+    return noticeUntil > now ? noticeUntil - now : 0;
+}
+
+}  // namespace hostcore

@@ -1,0 +1,57 @@
+// What the windowed game hosts (brickplay on the desktop, brickplay.exe on
+// Windows) share besides the core: the player's options, the first failure
+// of the start-up and --record. Each host keeps its own option reading,
+// messages and window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "command_line.h"
+#include "pacing.h"
+
+namespace hostcore {
+
+// The options a player gives the game.
+struct PlayerOptions {
+    int scale = 0;  // 0: the largest that fits the screen
+    bool fullscreen = false;
+    std::string root;
+    std::string record;  // empty: no recording
+    uint32_t deviceFrameMs = hostcore::deviceFrameMs;  // frames at least this far apart, the handheld's speed; 0: off
+    bool autopause = true;  // losing the focus pauses the game
+    bool mute = false;      // start without sound (M switches)
+};
+
+// The options both windowed hosts read alike: --scale, --fullscreen,
+// --root, --record, --mute and --no-autopause. False when the option args
+// stands at is none of them; true when it was read into *o, *error then
+// saying what was wrong with it (empty when nothing was).
+bool ReadPlayerOption(CommandLine& args, PlayerOptions* o, std::string* error);
+
+// The controls as --help lists them under the options, up to the gamepad's
+// lines, which each host writes for the gamepads it reads.
+constexpr const char* controlsHelp =
+    "\n"
+    "Controls:\n"
+    "  mouse                 move it to steer the paddle; click to press buttons\n"
+    "  Left, Right           steer the paddle (slowly at first, faster while held)\n"
+    "  Up, Space, Enter      launch the ball (the handheld's Up key and button A)\n"
+    "  right mouse button    launch the ball (button A)\n"
+    "  P, Pause              pause or resume (a click also resumes)\n"
+    "  M                     sound off or on\n"
+    "  F11, Alt+Enter        full screen or window\n";
+
+// The first failure that stops the start-up; main reports it after WinMain.
+void Fail(const std::string& message);
+bool Failed();
+const std::string& Failure();
+
+// --record FILE, once the window stands: the session written by the core's
+// file recorder (StartRecordingToFile) while it runs, nothing when path is
+// empty. say is told of a failed write; a file that cannot be made, or a
+// close that fails at FinishPlayerRecording, is the start-up's failure.
+void StartPlayerRecording(const std::string& path, void (*say)(const std::string& message));
+void FinishPlayerRecording();
+
+}  // namespace hostcore

@@ -1,0 +1,81 @@
+// The page around the game: its modules each do one job (canvas.js the
+// picture's place and picture.js its drawing, input.js the events,
+// audio.js the sound, storage.js the progress file, controls.js the
+// buttons, offline.js the offline copy). The game itself is brickplay.js /
+// brickplay.wasm, which runs after this module (index.html) and calls the
+// functions of Module.page below (hosts/browser/library.js); gamepad.js
+// reads the pads and overlay.js draws the host core's overlay.
+import {playSounds, toggleSound} from './audio.js';
+import {show} from './canvas.js';
+import {showNotice, showPaused, toggleFullscreen} from './controls.js';
+import {pollGamepads} from './gamepad.js';
+import './input.js';
+import {keepOffline} from './offline.js';
+import {overlayChanged} from './overlay.js';
+import {game, now, params, state} from './state.js';
+import {launchedGames, readProgress, storeLaunchedGames, writeProgress} from './storage.js';
+
+const page = {
+  nextFrame(callback) {
+    requestAnimationFrame(() => {
+      pollGamepads();
+      callback(now());
+    });
+  },
+  show,
+  readProgress,
+  writeProgress,
+  launchedGames,
+  storeLaunchedGames,
+  flag(name) { return params.has(name); },
+  value(name) { return params.get(name); },
+  // The address asked for what cannot be: the game does not start, and the
+  // page offers itself without the setting.
+  refused(name, why) {
+    state.ended = {code: 2, refused: why};
+    const without = new URLSearchParams(params);
+    without.delete(name);
+    showNotice('BrickPlay: ' + why + '.', 'Play without ?' + name, () => {
+      location.search = without.toString();
+    });
+  },
+  trace(line) { state.trace.push(line); },
+  sounds(list) { playSounds(list); },
+  paused(paused) {
+    showPaused(paused);
+    overlayChanged();
+  },
+  overlay: overlayChanged,
+  command(name) {
+    if (name === 'mute') toggleSound();
+    if (name === 'fullscreen') toggleFullscreen();
+    if (name === 'leave-fullscreen' && document.fullscreenElement) document.exitFullscreen();
+  },
+  ended(code) {
+    state.ended = {code: code};
+    showPaused(false);
+    showNotice('BrickPlay has ended.', 'Play again', () => location.reload());
+  },
+};
+
+// WebAssembly's 128-bit vectors, where the browser has them (a module
+// that returns one); else the module built without them. ?nosimd picks that one.
+const simd = !params.has('nosimd') && typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(
+  [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]));
+const wasmFile = simd ? 'brickplay.wasm' : 'brickplay-nosimd.wasm';
+state.module = wasmFile;
+
+const Module = window.Module = {
+  page: page,
+  locateFile: (file, prefix) => prefix + (file === 'brickplay.wasm' ? wasmFile : file),
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  onRuntimeInitialized() {
+    game.module = Module;
+    game.constants = JSON.parse(Module.UTF8ToString(Module._brickplay_constants()));
+    state.ready = true;
+  },
+  onAbort(what) { showNotice('BrickPlay stopped: ' + what, 'Reload', () => location.reload()); },
+};
+if (typeof WebAssembly !== 'object') showNotice('BrickPlay needs a browser with WebAssembly.');
+keepOffline(wasmFile);

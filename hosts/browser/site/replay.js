@@ -1,0 +1,313 @@
+// The replay view: a recording played by the replay module
+// (brickplay-replay.js, replay/page/main.cpp), which runs the
+// game on the headless backend and waits after every frame until this page
+// says what comes next. The page paces the frames, draws the latest one at
+// each refresh, and turns keys, buttons, the scrubber and a gamepad into the
+// module's requests. Recordings come from a file (the Open button or a drop)
+// or from the address (share.js). The frames played at speed sound through
+// the game page's player (audio.js), as the desktop viewer's do.
+'use strict';
+import {playSounds, stopSounds, toggleSound} from './audio.js';
+import {createPicture} from './picture.js';
+import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
+import {game, state as shared} from './state.js';
+
+(function () {
+  const W = 240, H = 320;
+  const NEXT = 0, SEEK = 1, NEXT_STAGE = 2, STOP = 3;  // replay::Request::Kind
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('screen'), stage = $('stage'), notice = $('notice'), scrub = $('scrub');
+  const position = $('position'), endedMark = $('ended'), speedText = $('speed');
+  const playButton = $('play'), fasterButton = $('faster'), share = $('share');
+  let picture = null;
+
+  // What the tests (and a curious person in the console) can look at.
+  // (audio.js keeps the sound's part of it: muted, sounds.)
+  const state = Object.assign(shared, {ready: false, opened: 0, frame: 0, ended: false, paused: false, speed: 1,
+                                       error: null, text: null});
+  state.soundFrames = [];  // the frames played at speed, whose events sound
+  let wake = null;       // the module's frame waiting for an answer
+  let current = null;    // that frame
+  let target = 0;        // the frame of the seek being answered
+  let queued = null;     // a recording to hand over: bytes of "name\ntext"
+  let takeWake = null;   // the module waiting for a recording
+  let anchorAt = 0, anchorMs = 0, anchored = false;
+  let dirty = false, drawnAt = 0;
+  let startPaused = false;
+  let atSpeed = false;   // the frame asked for is played on, neither stepped nor sought
+
+  function showNotice(text) {
+    notice.textContent = text;
+    notice.classList.add('shown');
+    state.error = text;
+    console.warn('BrickPlay replay: ' + text);
+  }
+  function hideNotice() {
+    notice.classList.remove('shown');
+    state.error = null;
+  }
+
+  function clock(ms) {
+    const m = Math.floor(ms / 60000), s = Math.floor(ms / 1000) % 60, t = Math.floor(ms / 100) % 10;
+    return m + ':' + String(s).padStart(2, '0') + '.' + t;
+  }
+
+  function draw() {
+    dirty = false;
+    drawnAt = performance.now();
+    if (!current) return;
+    const at = Module._brickplay_replay_picture();
+    picture.show(Module.HEAPU16.subarray(at >> 1, (at >> 1) + W * H));
+    position.textContent = current.number + '/' + current.total + ' ' + clock(current.ms);
+    endedMark.hidden = !current.ended;
+    speedText.textContent = 'x' + state.speed + (state.paused && !current.ended ? ' paused' : '');
+    playButton.textContent = state.paused ? 'Play' : 'Pause';
+    fasterButton.textContent = 'Speed x' + state.speed;
+    if (document.activeElement !== scrub) scrub.value = String(current.number);
+  }
+
+  function due(f) { return anchorAt + (f.ms + f.gapMs - anchorMs) / state.speed; }
+
+  // Answers the waiting frame: what the module does next.
+  function answer(kind, frame = 0) {
+    if (!wake) return false;
+    const w = wake;
+    wake = null;
+    target = frame;
+    atSpeed = kind === NEXT && !state.paused;
+    // The pace is measured afresh after a jump; frames in a row keep it.
+    if (kind !== NEXT || state.paused) anchored = false;
+    w(kind);
+    return true;
+  }
+
+  const replay = {
+    nextRecording(w) {
+      takeWake = w;
+      deliver();
+    },
+    takeRecording() {
+      const bytes = queued;
+      queued = null;
+      return bytes;
+    },
+    refused(message) {
+      state.opened = 0;
+      showNotice(message);
+      position.textContent = 'No replay open';
+    },
+    opened(frames) {
+      hideNotice();
+      state.opened = frames;
+      state.paused = startPaused;
+      state.ended = false;
+      scrub.max = String(frames);
+      scrub.disabled = false;
+    },
+    notice(message) { showNotice(message); },
+    frame(f, w) {
+      current = f;
+      wake = w;
+      state.frame = f.number;
+      state.ended = f.ended;
+      dirty = true;
+      // Only a frame played on at speed sounds; a seek silences what plays.
+      if (f.landed) stopSounds();
+      else if (atSpeed) sound(f);
+      atSpeed = false;
+      if (f.landed || !anchored) {
+        anchorAt = performance.now();
+        anchorMs = f.ms;
+        anchored = true;
+      }
+      // Frames that are due run on at once; the latest is drawn at the
+      // next refresh.
+      if (!state.paused && !f.ended && performance.now() >= due(f) && performance.now() - drawnAt < 16) answer(NEXT);
+    },
+    target() { return target; },
+  };
+
+  function sound(f) {
+    state.soundFrames.push(f.number);
+    if (!f.events) return;
+    const list = [];
+    for (let e = 0, n = Module._brickplay_sound_events(); e < n; ++e)
+      if ((f.events >>> e) & 1) list.push(Module._brickplay_sound_of(e, f.colour));
+    playSounds(list);
+  }
+
+  function tick() {
+    pollGamepads();
+    if (dirty) draw();
+    if (wake && current && !state.paused && !current.ended && performance.now() >= due(current)) answer(NEXT);
+    requestAnimationFrame(tick);
+  }
+
+  // ---- opening a recording
+
+  function open(name, text) {
+    const max = Module._brickplay_replay_max_bytes();
+    const bytes = new TextEncoder().encode(name + '\n' + text);
+    if (bytes.length - name.length - 1 > max) {
+      showNotice(name + ': the recording is ' + (bytes.length - name.length - 1) + ' bytes, more than the ' + max +
+                 ' a replay takes');
+      return;
+    }
+    state.text = text;
+    share.hidden = true;
+    queued = bytes;
+    // A replay that is playing ends first; the module then takes this one.
+    if (!takeWake) answer(STOP);
+    deliver();
+  }
+
+  function deliver() {
+    if (!queued || !takeWake) return;
+    const w = takeWake;
+    takeWake = null;
+    current = null;
+    atSpeed = false;
+    w(queued.length);
+  }
+
+  async function openFile(file) {
+    if (!file) return;
+    const max = Module._brickplay_replay_max_bytes();
+    if (file.size > max) {
+      showNotice(file.name + ': the recording is ' + file.size + ' bytes, more than the ' + max + ' a replay takes');
+      return;
+    }
+    open(file.name, await file.text());
+  }
+
+  async function openLink() {
+    if (!location.hash.startsWith(FRAGMENT)) return;
+    const at = new URLSearchParams(location.search).get('frame');
+    if (at && /^[1-9][0-9]{0,6}$/.test(at)) {
+      Module._brickplay_replay_start_at(Number(at));
+      startPaused = true;
+    }
+    try {
+      open('the link', await recordingFromFragment(location.hash, Module._brickplay_replay_max_bytes()));
+    } catch (e) {
+      showNotice('This replay link is damaged: ' + e.message + '. Open a recording instead.');
+    }
+  }
+
+  $('open').addEventListener('click', () => $('file').click());
+  $('file').addEventListener('change', (e) => {
+    openFile(e.target.files[0]);
+    e.target.value = '';
+  });
+  document.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    document.body.classList.remove('dragging');
+    openFile(e.dataTransfer.files[0]);
+  });
+  window.addEventListener('hashchange', openLink);
+
+  $('link').addEventListener('click', async () => {
+    if (!state.text) return;
+    share.value = await linkFor(state.text, location.href);
+    share.hidden = false;
+    share.select();
+    if (navigator.clipboard) navigator.clipboard.writeText(share.value).catch(() => {});
+  });
+
+  // ---- the controls: the same as the desktop viewer's
+
+  function togglePause() {
+    state.paused = !state.paused;
+    anchored = false;
+    dirty = true;
+  }
+  function setSpeed(s) {
+    state.speed = Math.min(8, Math.max(1, s));
+    anchored = false;
+    dirty = true;
+  }
+  function seekBy(ms) {
+    if (current) answer(SEEK, Module._brickplay_replay_frame_after(current.number, ms));
+  }
+  function leave() {
+    location.href = './';
+  }
+
+  playButton.addEventListener('click', togglePause);
+  $('step').addEventListener('click', () => { if (state.paused) answer(NEXT); });
+  fasterButton.addEventListener('click', () => setSpeed(state.speed === 8 ? 1 : state.speed * 2));
+  scrub.addEventListener('input', () => answer(SEEK, Number(scrub.value)));
+  for (const b of document.querySelectorAll('button')) b.addEventListener('mousedown', (e) => e.preventDefault());
+  // On the last frame a click on the picture or a key goes back to the game.
+  stage.addEventListener('click', () => { if (current && current.ended) leave(); });
+
+  document.addEventListener('keydown', (e) => {
+    if (e.target instanceof HTMLInputElement && e.target.type === 'text') return;
+    if (current && current.ended && !e.repeat && !['ArrowLeft', 'Home'].includes(e.code)) {
+      e.preventDefault();
+      leave();
+      return;
+    }
+    const keys = {
+      Space: togglePause, KeyP: togglePause, Period: () => { if (state.paused) answer(NEXT); },
+      Digit1: () => setSpeed(1), Digit2: () => setSpeed(2), Digit4: () => setSpeed(4), Digit8: () => setSpeed(8),
+      ArrowLeft: () => seekBy(-5000), ArrowRight: () => seekBy(5000), Home: () => answer(SEEK, 1),
+      KeyN: () => answer(NEXT_STAGE), KeyM: toggleSound, Escape: leave,
+    };
+    const act = keys[e.code];
+    if (!act) return;
+    e.preventDefault();
+    act();
+  });
+
+  // The gamepad: Start pauses, the shoulder buttons halve and double the speed.
+  const held = {};
+  function pollGamepads() {
+    if (!navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== 'standard') continue;
+      for (const [button, act] of [[9, togglePause], [4, () => setSpeed(state.speed / 2)], [5, () => setSpeed(state.speed * 2)]]) {
+        const down = pad.buttons[button] && pad.buttons[button].pressed, key = pad.index + ':' + button;
+        if (down && !held[key]) act();
+        held[key] = down;
+      }
+    }
+  }
+
+  // ---- the picture: the largest whole scale that fits above the panel
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const r = stage.getBoundingClientRect();
+    const s = Math.max(1, Math.min(Math.floor(r.width * dpr / W), Math.floor(r.height * dpr / H)));
+    const left = Math.floor((r.width * dpr - W * s) / 2), top = Math.floor((r.height * dpr - H * s) / 2);
+    canvas.style.transform = 'translate(' + left / dpr + 'px,' + top / dpr + 'px) scale(' + s / dpr + ')';
+  }
+  window.addEventListener('resize', layout);
+  layout();
+
+  const simd = typeof WebAssembly === 'object' && WebAssembly.validate(new Uint8Array(
+    [0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]));
+  window.Module = {
+    replay: replay,
+    locateFile: (file, prefix) => prefix + (file === 'brickplay-replay.wasm' && !simd ? 'brickplay-replay-nosimd.wasm' : file),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized() {
+      picture = createPicture(canvas, {rgba: () => {
+        const at = Module._brickplay_replay_rgba();
+        return Module.HEAPU8.subarray(at, at + W * H * 4);
+      }});
+      game.module = Module;
+      state.ready = true;
+      requestAnimationFrame(tick);
+      openLink();
+    },
+    onAbort(what) { showNotice('The replay stopped: ' + what); },
+  };
+  if (typeof WebAssembly !== 'object') showNotice('BrickPlay needs a browser with WebAssembly.');
+})();

@@ -1,0 +1,110 @@
+// The Windows host's own pieces (window, picture, clock, single copy,
+// gamepads, audio device), behind a header free of <windows.h>: the files
+// that see the game's platform.h (whose spellings of the Win32 names are the
+// device's own) and the files that see the system's never meet.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace windows {
+
+// ---- window.cpp: the main window and its messages
+
+// What the window procedure saw, for the host to hand to the core. Keys
+// carry Windows virtual-key codes; positions are client pixels.
+struct Event {
+    enum Kind { Key, MouseMove, MouseDown, MouseUp, Focus, Close } kind;
+    int key = 0;           // Key: the virtual-key code
+    bool down = false;     // Key, MouseDown / MouseUp
+    bool repeat = false;   // Key: an auto-repeat
+    unsigned mods = 0;     // Key: 1 shift, 2 ctrl, 4 alt (the core's numbering)
+    int button = 0;        // MouseDown / MouseUp: 0 left, 1 middle, 2 right
+    int x = 0, y = 0;      // MouseMove, MouseDown: client pixels
+    bool focused = false;  // Focus: WM_ACTIVATEAPP's state
+};
+using EventSink = void (*)(const Event& event);
+
+// Per-monitor DPI awareness, so the window's pixels are the screen's.
+// Before any window is made.
+void BeDpiAware();
+// The window: class and title "BrickPlay", the icon of the program's
+// resources, a client area of 240 x 320 times scale (0: the largest whole
+// scale that fits the screen's work area, at most 3; a scale too large is
+// lowered, with *note saying so). False with *why.
+bool OpenWindow(int scale, bool fullscreen, EventSink sink, std::string* note, std::string* why);
+void CloseWindow();
+bool WindowOpen();
+// Dispatches every waiting message (their events go to the sink).
+void PumpMessages();
+// Waits until a message arrives or timeoutMs passes, then pumps.
+void WaitForMessages(int timeoutMs);
+// F11 and Alt+Enter: borderless full screen on the window's monitor, or back.
+void ToggleFullscreen();
+void LeaveFullscreen();  // a window stays as it is
+// The window to the front (a second copy asked for it).
+void Raise();
+void ShowCursor(bool shown);
+
+// The client area's size and where the picture sits in it (the largest whole
+// scale, centred), and a client pixel as a display pixel (clamped to it).
+struct Placement {
+    int x, y, width, height, scale;
+};
+Placement CurrentPlacement();
+void ClientToDisplay(int cx, int cy, int* x, int* y);
+// Puts the 240 x 320 picture (32-bit 0x00RRGGBB pixels, top row first) on
+// screen at once, at the placement's scale, the letterbox around it; it is
+// kept and drawn again whenever the window needs it.
+void ShowFrame(const uint32_t* pixels);
+// Draws the kept picture again, later.
+void Invalidate();
+
+// ---- clock
+int64_t NowMicros();  // since some start, never going back
+
+// ---- single copy (instance.cpp)
+// True when another copy of the game runs for this user (its named mutex
+// exists); otherwise this process now holds it.
+bool OtherCopyRuns();
+// Brings the other copy's window to the front; false when none was found.
+bool RaiseOtherCopy();
+
+// ---- folders
+// %APPDATA%\BrickPlay as UTF-8 (made when missing); empty with *why on failure.
+std::string ProgressFolder(std::string* why);
+// Makes the folder (UTF-8) and every missing parent; true when it exists then.
+bool MakeFolders(const std::string& path);
+
+// ---- gamepads (pad.cpp): XInput, loaded when present
+struct PadState {
+    bool connected = false;
+    bool a = false, b = false, start = false, up = false, down = false, left = false, right = false;
+    double stickX = 0, stickY = 0;  // the left stick, -1 to 1, positive right and down
+};
+// The strongest of the connected pads; connected false when none is.
+PadState ReadPads();
+
+// ---- audio device (audio_device.cpp): 16-bit mono through waveOut
+using AudioFill = void (*)(int16_t* samples, int count);
+// Starts playing what fill gives, in short buffers from a thread of its
+// own; false with *why when there is no device.
+bool OpenAudio(int rate, AudioFill fill, std::string* why);
+void CloseAudio();
+
+// ---- the process (process.cpp)
+// The command line's arguments as UTF-8, the program's name left out.
+std::vector<std::string> Arguments();
+// Writes to the standard output or error the program was given, or to the
+// console of the command prompt it was started from; nothing without either.
+void Write(bool error, const std::string& text);
+// Waits and timers to the millisecond for the rest of the process, so a
+// frame 8 ms after the last starts on time.
+void PreciseTimers();
+
+// ---- UTF-8 and the system's UTF-16
+std::string Utf8(const wchar_t* text);
+
+}  // namespace windows

@@ -1,7 +1,0 @@
-// The OEM information string of the desktop: a desktop is no handheld, so it
-// is never the device whose display the game leaves alone.
-#include "../common/backend.h"
-
-namespace backend {
-const char16_t* DefaultOemInfo() { return u"BrickPlay desktop"; }
-}  // namespace backend

@@ -1,0 +1,109 @@
+// The page's replay view (site/replay.js): the replay engine of
+// replay/engine.cpp in a module of its own, on the headless backend, as
+// brickplay-sim and the desktop's viewer run it (a module links one backend,
+// and the picture must be the simulator's). The page hands it a recording;
+// after every frame it tells the page and waits, through asyncify, until the
+// page says what comes next, so the page paces, draws and seeks.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+#include "replay/engine.h"
+#include "sim/temporary.h"
+
+extern "C" {
+// Waits until the page has a recording; its size in bytes: the name, a
+// newline, then the text, which brickplay_replay_take copies into buffer.
+int brickplay_replay_wait();
+void brickplay_replay_take(char* buffer);
+// The recording was refused (one line naming it and the line) or opened.
+void brickplay_replay_refused(const char* message);
+void brickplay_replay_opened(double frames);
+// The recording was cut short and plays as far as it goes: one line saying so.
+void brickplay_replay_notice(const char* message);
+// A frame is ready: waits until the page wants something; the kind of
+// replay::Request, with brickplay_replay_target the frame of a seek.
+int brickplay_replay_frame(double number, double total, double ms, double gapMs, int ended, int landed, int events,
+                           int brickColour);
+double brickplay_replay_target();
+}
+
+namespace {
+
+uint16_t picture[240 * 320];
+uint8_t rgba[240 * 320 * 4];
+bool warm = false;
+uint64_t openAt = 0;  // a link's frame to start paused at (0: the first, playing)
+
+replay::Request OnFrame(const replay::Frame& f) {
+    using R = replay::Request;
+    if (!warm) {
+        // As on the desktop: every frame is played once before the first is
+        // shown, so that any seek afterwards finds a snapshot close before it.
+        if (f.number == 1 && !f.landed) return {R::Seek, f.total};
+        warm = true;
+        return {R::Seek, openAt ? openAt : 1};
+    }
+    int kind = brickplay_replay_frame(static_cast<double>(f.number), static_cast<double>(f.total), f.ms, f.gapMs,
+                                      f.ended, f.landed, static_cast<int>(f.heard.events), f.heard.brickColour);
+    if (kind == R::Seek) return {R::Seek, static_cast<uint64_t>(brickplay_replay_target())};
+    return {static_cast<R::Kind>(kind)};
+}
+
+}  // namespace
+
+extern "C" {
+
+// The picture now, RGB565 (for WebGL) and as RGBA (for a 2D canvas).
+EMSCRIPTEN_KEEPALIVE const uint16_t* brickplay_replay_picture() {
+    replay::Picture(picture);
+    return picture;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* brickplay_replay_rgba() {
+    for (int i = 0; i < 240 * 320; ++i) {
+        uint16_t p = picture[i];
+        rgba[i * 4] = static_cast<uint8_t>(((p >> 11) & 31) << 3 | ((p >> 11) & 31) >> 2);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(((p >> 5) & 63) << 2 | ((p >> 5) & 63) >> 4);
+        rgba[i * 4 + 2] = static_cast<uint8_t>((p & 31) << 3 | (p & 31) >> 2);
+        rgba[i * 4 + 3] = 255;
+    }
+    return rgba;
+}
+
+EMSCRIPTEN_KEEPALIVE double brickplay_replay_frame_after(double frame, double deltaMs) {
+    return static_cast<double>(replay::FrameAfter(static_cast<uint64_t>(frame), static_cast<int64_t>(deltaMs)));
+}
+
+EMSCRIPTEN_KEEPALIVE double brickplay_replay_max_bytes() { return static_cast<double>(session::maxReplayBytes); }
+
+EMSCRIPTEN_KEEPALIVE void brickplay_replay_start_at(double frame) { openAt = static_cast<uint64_t>(frame); }
+
+}  // extern "C"
+
+int main() {
+    for (;;) {
+        std::string given(static_cast<size_t>(brickplay_replay_wait()), '\0');
+        brickplay_replay_take(given.data());
+        size_t newline = given.find('\n');
+        std::string name = given.substr(0, newline);
+        std::string text = newline == std::string::npos ? std::string() : given.substr(newline + 1);
+        given.clear();
+        session::Recording recording;
+        std::string error;
+        if (!session::ParseRecording(text, name, &recording, &error)) {
+            brickplay_replay_refused(error.c_str());
+            continue;
+        }
+        text.clear();
+        if (openAt > recording.frames) openAt = recording.frames;
+        brickplay_replay_opened(static_cast<double>(recording.frames));
+        if (!recording.notice.empty()) brickplay_replay_notice(recording.notice.c_str());
+        std::string root = MakeTemporaryRoot("brickplay-replay-");
+        warm = false;
+        replay::Play(recording, root, OnFrame);
+        RemoveTemporaryRoot(root);
+        openAt = 0;
+    }
+}

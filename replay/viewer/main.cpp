@@ -1,0 +1,320 @@
+// brickplay-replay: a recording watched in a window (brickplay --replay
+// starts it). The game runs on the headless backend through the replay
+// engine (replay/engine.cpp says why); this program shows the headless
+// display with a bar under it, paces the frames, plays their sounds and
+// turns keys and gamepad buttons into the engine's requests. The game's own
+// input is never passed on: it comes from the recording.
+#include <SDL.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bar.h"
+#include "hostcore/command_line.h"
+#include "replay/engine.h"
+#include "sound/mixer.h"
+#include "sim/temporary.h"
+
+namespace {
+
+const char* const usage =
+    "usage: brickplay-replay [--scale N] [--fullscreen] [--mute] [--frame N] FILE\n"
+    "       brickplay-replay --help | --version\n"
+    "Plays a recording (any brickplay-sim script, such as a recorded session) in a window.\n"
+    "  Space, P: pause or resume   . : one frame on while paused   1 2 4 8: speed\n"
+    "  Left, Right: 5 s back or on   Home: the start   N: the next stage's start\n"
+    "  M: sound off or on   Escape: end   gamepad: Start pauses, the shoulders change the speed\n"
+    "  --frame N starts paused at frame N\n";
+
+int Bad(const std::string& what) {
+    std::fprintf(stderr, "brickplay-replay: %s (brickplay-replay --help lists the options)\n", what.c_str());
+    return 2;
+}
+
+struct Options {
+    int scale = 0;
+    bool fullscreen = false, mute = false;
+    uint64_t frame = 0;
+    std::string file;
+} options;
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;  // the picture and the bar, 240 x (320 + bar)
+std::vector<uint16_t> pixels(240 * (320 + viewer::barHeight));
+
+// ---- sound: the mixer behind SDL's audio callback, under its lock
+std::unique_ptr<sound::Bank> bank;
+std::unique_ptr<sound::Mixer> mixer;
+SDL_AudioDeviceID audio = 0;
+bool muted = false;
+
+void Callback(void*, Uint8* stream, int bytes) {
+    mixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2);
+}
+
+void OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "brickplay-replay: no audio device (%s); the replay is silent\n", SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{}, got{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = Callback;
+    bank = std::make_unique<sound::Bank>(want.freq);
+    mixer = std::make_unique<sound::Mixer>(*bank);
+    audio = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!audio) {
+        std::fprintf(stderr, "brickplay-replay: no audio device (%s); the replay is silent\n", SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(audio, 0);
+}
+
+void Sound(const sound::Heard& heard) {
+    if (!audio || muted || !heard.events) return;
+    SDL_LockAudioDevice(audio);
+    mixer->Play(heard);
+    SDL_UnlockAudioDevice(audio);
+}
+
+void Silence() {
+    if (!audio) return;
+    SDL_LockAudioDevice(audio);
+    mixer->Stop();
+    SDL_UnlockAudioDevice(audio);
+}
+
+// ---- the viewer
+struct View {
+    bool warm = false;      // the whole recording has been run once (every snapshot taken)
+    bool paused = false;
+    int speed = 1;
+    uint64_t anchorNs = 0;  // frame anchorMs is due at anchorNs
+    uint32_t anchorMs = 0;
+    bool anchored = false;
+    uint64_t presentedNs = 0;
+} view;
+
+uint64_t Now() { return SDL_GetTicks64() * 1000000ull; }
+
+std::string Clock(uint32_t ms) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%u:%02u.%u", ms / 60000, ms / 1000 % 60, ms / 100 % 10);
+    return s;
+}
+
+void Show(const replay::Frame& f) {
+    replay::Picture(pixels.data());
+    std::string text = std::to_string(f.number) + "/" + std::to_string(f.total) + " " + Clock(f.ms) + " x" +
+                       std::to_string(view.speed);
+    if (f.ended) text += " END";
+    else if (view.paused) text += " PAUSE";
+    viewer::DrawBar(pixels.data() + 240 * 320, text, f.total ? static_cast<double>(f.number) / static_cast<double>(f.total) : 0);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), 240 * 2);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    view.presentedNs = Now();
+}
+
+void SetSpeed(int speed) {
+    view.speed = speed < 1 ? 1 : speed > 8 ? 8 : speed;
+    view.anchored = false;
+}
+
+// One host event; true (and the request in *r) when it asks the engine for something.
+bool Handle(const SDL_Event& e, const replay::Frame& f, replay::Request* r, bool* redraw) {
+    using R = replay::Request;
+    if (e.type == SDL_QUIT) return *r = {R::Stop}, true;
+    if (e.type == SDL_WINDOWEVENT) {
+        *redraw = true;
+        return false;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameControllerOpen(e.cdevice.which);
+        return false;
+    }
+    if (f.ended) {
+        // The last frame stays until a key or a click.
+        // A key still held from before (a seek to the end) repeats, and is not one.
+        if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
+            return *r = {R::Stop}, true;
+        return false;
+    }
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        switch (e.cbutton.button) {
+            case SDL_CONTROLLER_BUTTON_START: view.paused = !view.paused, view.anchored = false, *redraw = true; break;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: SetSpeed(view.speed / 2), *redraw = true; break;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: SetSpeed(view.speed * 2), *redraw = true; break;
+            default: break;
+        }
+        return false;
+    }
+    if (e.type != SDL_KEYDOWN) return false;
+    switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE: return *r = {R::Stop}, true;
+        case SDLK_SPACE:
+        case SDLK_p: view.paused = !view.paused, view.anchored = false, *redraw = true; return false;
+        case SDLK_PERIOD: return view.paused ? (*r = {R::Next}, true) : false;
+        case SDLK_1: SetSpeed(1), *redraw = true; return false;
+        case SDLK_2: SetSpeed(2), *redraw = true; return false;
+        case SDLK_4: SetSpeed(4), *redraw = true; return false;
+        case SDLK_8: SetSpeed(8), *redraw = true; return false;
+        case SDLK_m: muted = !muted; if (muted) Silence(); return false;
+        case SDLK_LEFT: return *r = {R::Seek, replay::FrameAfter(f.number, -5000)}, true;
+        case SDLK_RIGHT: return *r = {R::Seek, replay::FrameAfter(f.number, 5000)}, true;
+        case SDLK_HOME: return *r = {R::Seek, 1}, true;
+        case SDLK_n: return *r = {R::NextStage}, true;
+        default: return false;
+    }
+}
+
+// After every frame: paces it, shows it at the refresh, waits while paused.
+replay::Request OnFrame(const replay::Frame& f) {
+    using R = replay::Request;
+    if (!view.warm) {
+        // Every frame is played once before the first is shown, so that
+        // each seek afterwards finds a snapshot close before it.
+        if (f.number == 1 && !f.landed) return {R::Seek, f.total};
+        view.warm = true;
+        view.paused = options.frame > 0;
+        return {R::Seek, options.frame > 0 ? options.frame : 1};
+    }
+    if (f.landed) {
+        Silence();
+        view.anchored = false;
+    } else {
+        Sound(f.heard);
+    }
+    if (!view.anchored) {
+        view.anchorNs = Now();
+        view.anchorMs = f.ms;
+        view.anchored = true;
+    }
+    bool shown = false, redraw = false;
+    for (;;) {
+        SDL_Event e;
+        R request;
+        while (SDL_PollEvent(&e))
+            if (Handle(e, f, &request, &redraw)) {
+                view.anchored = false;
+                if (request.kind == R::Next) return request;
+                return request;
+            }
+        uint64_t now = Now();
+        uint64_t due = view.anchorNs + static_cast<uint64_t>(f.ms + f.gapMs - view.anchorMs) * 1000000ull / view.speed;
+        // At a fast speed several frames run between two refreshes: the
+        // latest is shown, at about 60 a second, or when the next must wait.
+        bool mustShow = f.ended || view.paused || now < due || now - view.presentedNs >= 16000000ull;
+        if ((!shown && mustShow) || redraw) {
+            Show(f);
+            shown = true;
+            redraw = false;
+        }
+        if (!f.ended && !view.paused && now >= due) return {R::Next};
+        int wait = f.ended || view.paused ? 100 : static_cast<int>((due - now) / 1000000ull) + 1;
+        SDL_WaitEventTimeout(nullptr, wait);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hostcore::CommandLine args(argc, argv);
+    while (args.Next()) {
+        const std::string& a = args.Name();
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (a == "--version" && !args.Joined()) {
+            std::printf("brickplay-replay %s\n", BRICKPLAY_VERSION);
+            return 0;
+        } else if (a == "--scale") {
+            if (!args.Value(&v) || !hostcore::ParseScale(v, &options.scale)) return Bad(hostcore::scaleError);
+        } else if (a == "--fullscreen" && !args.Joined()) {
+            options.fullscreen = true;
+        } else if (a == "--mute" && !args.Joined()) {
+            options.mute = true;
+        } else if (a == "--frame") {
+            if (!args.Value(&v) || v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(v) == 0)
+                return Bad("--frame needs a frame number from 1");
+            options.frame = std::stoul(v);
+        } else if (a == "--") {
+            args.Value(&options.file);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Bad("unknown option '" + args.Argument() + "'");
+        } else {
+            if (!options.file.empty()) return Bad("only one FILE may be given");
+            options.file = a;
+        }
+    }
+    if (options.file.empty()) return Bad("no recording given");
+    session::Recording recording;
+    std::string error;
+    if (!session::ReadRecording(options.file, &recording, &error)) {
+        std::fprintf(stderr, "brickplay-replay: %s\n", error.c_str());
+        return 2;
+    }
+    if (!recording.notice.empty()) std::fprintf(stderr, "brickplay-replay: %s\n", recording.notice.c_str());
+    if (options.frame > recording.frames)
+        return Bad("--frame " + std::to_string(options.frame) + ": the recording has " + std::to_string(recording.frames) +
+                   " frames");
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "brickplay-replay: no display (%s)\n", SDL_GetError());
+        return 1;
+    }
+    int height = 320 + viewer::barHeight;
+    int scale = options.scale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        int fits = std::max(1, std::min(usable.w / 240, usable.h / height));
+        if (scale == 0) scale = std::min(3, fits);
+        else if (scale > fits) scale = fits;
+    }
+    if (scale == 0) scale = 1;
+    window = SDL_CreateWindow("BrickPlay replay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240 * scale,
+                              height * scale,
+                              SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    // As the game's window: a copy scaled by the renderer needs no GPU
+    // driver, so none is loaded (SDL_RENDER_DRIVER overrides).
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 240, height);
+    if (!texture) {
+        std::fprintf(stderr, "brickplay-replay: cannot open a window (%s)\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_RenderSetLogicalSize(renderer, 240, height);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    muted = options.mute;
+    OpenAudio();
+
+    // The replay's own root folder, so the player's progress file is never
+    // read or written; the recording's starting bytes are put in it.
+    std::string root = MakeTemporaryRoot("brickplay-replay-");
+    if (root.empty()) {
+        std::fprintf(stderr, "brickplay-replay: cannot make a temporary folder\n");
+        SDL_Quit();
+        return 1;
+    }
+    replay::Play(recording, root, OnFrame);
+    RemoveTemporaryRoot(root);
+    if (audio) SDL_CloseAudioDevice(audio);
+    SDL_Quit();
+    return 0;
+}

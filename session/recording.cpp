@@ -1,0 +1,113 @@
+#include "recording.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace session {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes after the progress comment: "none", or two hex digits each.
+bool ParseProgress(const std::string& rest, Recording* out) {
+    std::istringstream words(rest);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.size() == 1 && w[0] == "none") {
+        out->progressExists = false;
+        out->progressBytes.clear();
+        return true;
+    }
+    // The game reads at most 200 bytes; a recording notes no more.
+    if (w.size() > 200) return false;
+    std::string bytes;
+    for (const std::string& b : w) {
+        if (b.size() != 2 || HexDigit(b[0]) < 0 || HexDigit(b[1]) < 0) return false;
+        bytes += static_cast<char>(HexDigit(b[0]) * 16 + HexDigit(b[1]));
+    }
+    out->progressExists = true;
+    out->progressBytes = bytes;
+    return true;
+}
+
+}  // namespace
+
+bool ParseRecording(const std::string& text, const std::string& name, Recording* out, std::string* error) {
+    std::string shown = Printable(name);
+    if (text.size() > maxReplayBytes) {
+        *error = shown + ": the recording is " + std::to_string(text.size()) + " bytes, more than the " +
+                 std::to_string(maxReplayBytes) + " a replay takes";
+        return false;
+    }
+    Recording r;
+    r.name = name;
+    if (!ParseScript(text, name, &r.script, error, &r.notice)) {
+        // A session cut short (a crash, a copy that stopped) ends in the middle
+        // of its last line, which then reads as a bad command.
+        size_t lines = 0;
+        for (char c : text) lines += c == '\n';
+        std::string last = ":" + std::to_string(lines + 1) + ":";
+        if (!text.empty() && text.back() != '\n' && error->rfind(shown + last, 0) == 0)
+            *error = shown + last + " the recording is cut short in the middle of this line (truncated)";
+        return false;
+    }
+    // The progress comment, wherever it is among the opening comments.
+    std::istringstream in(text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(progressComment, 0) != 0) continue;
+        if (!ParseProgress(line.substr(std::strlen(progressComment)), &r)) {
+            *error = shown + ":" + std::to_string(number) +
+                     ": the progress file's bytes must be 'none' or up to 200 pairs of hex digits";
+            return false;
+        }
+        break;
+    }
+    for (const ScriptCommand& c : r.script) {
+        if (c.kind != ScriptCommand::Frames) continue;
+        r.frames += c.frames;
+        if (r.frames > maxReplayFrames) {
+            *error = shown + ":" + std::to_string(c.line) + ": the recording runs more than the " +
+                     std::to_string(maxReplayFrames) + " frames a replay takes";
+            return false;
+        }
+    }
+    if (r.frames == 0) {
+        *error = shown + ": the recording runs no frames";
+        return false;
+    }
+    *out = std::move(r);
+    return true;
+}
+
+bool ReadRecording(const std::string& path, Recording* out, std::string* error) {
+    struct stat st;
+    std::string shown = Printable(path);
+    if (stat(path.c_str(), &st) != 0) return *error = shown + ": " + std::strerror(errno), false;
+    if (S_ISDIR(st.st_mode)) return *error = shown + ": is a folder", false;
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxReplayBytes) {
+        *error = shown + ": the recording is " + std::to_string(st.st_size) + " bytes, more than the " +
+                 std::to_string(maxReplayBytes) + " a replay takes";
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return *error = shown + ": cannot be read", false;
+    // A FIFO or a device has no size to check: read one byte past the cap.
+    std::string text(maxReplayBytes + 1, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    if (file.bad()) return *error = shown + ": cannot be read", false;
+    return ParseRecording(text, path, out, error);
+}
+
+}  // namespace session

@@ -1,0 +1,208 @@
+#include "script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <sstream>
+#include <string_view>
+
+#include "limits.h"
+
+namespace session {
+
+namespace {
+
+bool ParseInteger(const std::string& word, long long lo, long long hi, long long* out) {
+    if (word.empty()) return false;
+    size_t i = (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    if (i == word.size() || word.size() > 12) return false;
+    for (size_t k = i; k < word.size(); ++k)
+        if (word[k] < '0' || word[k] > '9') return false;
+    long long v = std::strtoll(word.c_str(), nullptr, 10);
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+LPARAM Pack(long long x, long long y) {
+    uint32_t v = (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16);
+    return static_cast<LPARAM>(v);
+}
+
+}  // namespace
+
+namespace {
+
+// A word as an error quotes it: its first bytes only, escaped.
+std::string Quoted(const std::string& word) {
+    if (word.size() <= session::quotedWordBytes) return Printable(word);
+    return Printable(word.substr(0, session::quotedWordBytes)) + "...";
+}
+
+// The lines of a script: LF, CRLF and a lone CR each end one. *ended says
+// whether the last line had its line end.
+std::vector<std::string_view> SplitLines(std::string_view text, bool* ended) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    *ended = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
+        *ended = false;
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>* out,
+                 std::string* error, std::string* notice) {
+    if (notice) notice->clear();
+    // Editors that add one hide it; the first command would read as unknown.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        *error = Printable(name) + ":1: the script starts with a UTF-8 byte-order mark (bytes ef bb bf); save it without one";
+        return false;
+    }
+    if (text.size() > session::maxBytes) {
+        *error = Printable(name) + ": longer than " + std::to_string(session::maxBytes) + " bytes, the most a script may hold";
+        return false;
+    }
+    bool ended = true;
+    std::vector<std::string_view> lines = SplitLines(text, &ended);
+    // A recording that promises an end mark and lacks it was cut short (a
+    // crash, a full disk): what it holds replays, and a last line the
+    // recorder did not finish is left out.
+    bool promised = false, endMarked = false, cutMarked = false;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (n < 4 && lines[n] == session::SessionScript::endPromise) promised = true;
+        if (lines[n] == session::SessionScript::endMark) endMarked = true;
+        if (lines[n].substr(0, session::SessionScript::cutMark.size()) == session::SessionScript::cutMark) cutMarked = true;
+    }
+    size_t usable = lines.size();
+    if ((promised && !endMarked) || cutMarked) {
+        if (!ended && usable > 0) --usable;
+        if (notice)
+            *notice = Printable(name) + ": the recording was cut short after line " + std::to_string(usable) +
+                      "; replaying what it holds";
+    }
+    std::vector<ScriptCommand> commands;
+    uint64_t totalFrames = 0;
+    for (size_t index = 0; index < usable; ++index) {
+        int number = static_cast<int>(index + 1);
+        auto fail = [&](const std::string& what) {
+            *error = Printable(name) + ":" + std::to_string(number) + ": " + what;
+            return false;
+        };
+        std::string_view raw = lines[index];
+        if (raw.size() > session::maxLineBytes)
+            return fail("the line is longer than " + std::to_string(session::maxLineBytes) + " bytes");
+        std::string line(raw.substr(0, raw.find('#')));
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.kind = ScriptCommand::Message;
+        c.line = number;
+        const std::string& cmd = w[0];
+        const std::string shown = Quoted(cmd);
+        long long a = 0, b = 0;
+        if (cmd == "tap" || cmd == "move") {
+            if (w.size() != 3 || !ParseInteger(w[1], -32768, 65535, &a) || !ParseInteger(w[2], -32768, 65535, &b))
+                return fail("expected '" + cmd + " X Y' with X and Y integers from -32768 to 65535");
+            c.message = cmd == "tap" ? WM_LBUTTONDOWN : WM_MOUSEMOVE;
+            c.lParam = Pack(a, b);
+        } else if (cmd == "keydown" || cmd == "keyup") {
+            if (w.size() != 2 || !ParseInteger(w[1], 0, 4294967295LL, &a))
+                return fail("expected '" + cmd + " CODE' with CODE an integer from 0 to 4294967295");
+            c.message = cmd == "keydown" ? WM_KEYDOWN : WM_KEYUP;
+            c.wParam = static_cast<WPARAM>(a);
+        } else if (cmd == "buttona") {
+            if (w.size() != 2 || (w[1] != "down" && w[1] != "up")) return fail("expected 'buttona down' or 'buttona up'");
+            c.message = w[1] == "down" ? WM_KEYDOWN : WM_KEYUP;
+            c.buttonA = true;
+        } else if (cmd == "focus") {
+            if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("expected 'focus lost' or 'focus gained'");
+            c.message = w[1] == "lost" ? WM_KILLFOCUS : WM_SETFOCUS;
+        } else if (cmd == "activate") {
+            if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected 'activate 0' or 'activate 1'");
+            c.message = WM_ACTIVATE;
+            c.wParam = w[1] == "1" ? 1 : 0;
+        } else if (cmd == "close") {
+            if (w.size() != 1) return fail("expected 'close' alone");
+            c.message = WM_CLOSE;
+        } else if (cmd == "frames") {
+            const std::string most = std::to_string(session::maxFramesPerLine);
+            if (w.size() != 2 || !ParseInteger(w[1], 1, session::maxFramesPerLine, &a))
+                return fail("expected 'frames N' with N an integer from 1 to " + most);
+            c.kind = ScriptCommand::Frames;
+            c.frames = static_cast<uint32_t>(a);
+            totalFrames += c.frames;
+            if (totalFrames > session::maxFrames)
+                return fail("more than " + std::to_string(session::maxFrames) + " frames in all, the most a script may run");
+        } else {
+            return fail("unknown command '" + shown +
+                        "'; expected tap, move, keydown, keyup, buttona, focus, activate, close or frames");
+        }
+        commands.push_back(c);
+    }
+    *out = std::move(commands);
+    return true;
+}
+
+bool ReadScript(const std::string& path, std::string* text, std::string* error) {
+    text->clear();
+    const bool standard = path == "-";
+    const std::string name = standard ? "standard input" : Printable(path);
+    std::FILE* in = stdin;
+    if (!standard) {
+        std::error_code e;
+        const std::filesystem::path where(std::u8string(path.begin(), path.end()));
+        std::filesystem::file_status link = std::filesystem::symlink_status(where, e);
+        // A folder opens, but reads as nothing (or fails oddly): refused, not run as an empty script.
+        if (std::filesystem::is_directory(where, e))
+            return *error = name + ": cannot be read (it is a folder)", false;
+        in = std::fopen(path.c_str(), "rb");
+        if (!in) {
+            int why = errno;
+            // Opening says only "no such file" for a link to nothing.
+            if (why == ENOENT && link.type() == std::filesystem::file_type::symlink)
+                return *error = name + ": cannot be read (a symbolic link to a missing file)", false;
+            return *error = name + ": cannot be read (" + std::strerror(why) + ")", false;
+        }
+    }
+    // Read no further than one byte past the limit, whatever the source
+    // (a device or a pipe that never ends).
+    static char chunk[65536];
+    bool ok = true;
+    while (text->size() <= session::maxBytes) {
+        size_t want = std::min(sizeof chunk, session::maxBytes + 1 - text->size());
+        size_t n = std::fread(chunk, 1, want, in);
+        text->append(chunk, n);
+        if (n < want) {
+            if (std::ferror(in)) {
+                *error = name + ": cannot be read (" + std::strerror(errno) + ")";
+                ok = false;
+            }
+            break;
+        }
+    }
+    if (!standard) std::fclose(in);
+    if (ok && text->size() > session::maxBytes) {
+        *error = name + ": longer than " + std::to_string(session::maxBytes) + " bytes, the most a script may hold";
+        ok = false;
+    }
+    if (!ok) text->clear();
+    return ok;
+}
+
+}  // namespace session

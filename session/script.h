@@ -1,0 +1,38 @@
+// brickplay-sim scripts: one command a line, # starts a comment.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "writer.h"
+#include "output/output.h"
+#include "device/platform.h"
+
+namespace session {
+
+struct ScriptCommand {
+    enum Kind { Message, Frames } kind;
+    UINT message = 0;      // Message: what to queue
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    bool buttonA = false;  // wParam is the key list's vkA
+    uint32_t frames = 0;   // Frames: how many frames to run
+    int line = 0;
+};
+
+using output::Printable;
+
+// Parses a whole script (LF, CRLF or a lone CR end a line; the limits are
+// script_limits.h's). On a bad line returns false with "NAME:LINE: what was
+// expected" in error. A recording cut short replays as far as it goes, with
+// a line saying so in notice (empty otherwise).
+bool ParseScript(const std::string& text, const std::string& name, std::vector<ScriptCommand>* out,
+                 std::string* error, std::string* notice = nullptr);
+
+// Reads a script file, or standard input for "-", up to the size limit;
+// false with a one-line reason ("NAME: ...") in error.
+bool ReadScript(const std::string& path, std::string* text, std::string* error);
+
+}  // namespace session

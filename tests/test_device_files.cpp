@@ -1,0 +1,236 @@
+// The file service under the progress file: what it refuses without
+// blocking or following, how a failed save is reported, and that a save
+// interrupted at any step leaves the old bytes or the new ones.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "game/flow/game.h"
+#include "game/score/score.h"
+#include "support.h"
+
+namespace {
+
+std::vector<std::string> reports;
+void Collect(const std::string& message) { reports.push_back(message); }
+
+// Collects failure reports and removes every hook when the test ends.
+struct FileHooks {
+    FileHooks() {
+        reports.clear();
+        device::SetFileFailureHook(Collect);
+    }
+    ~FileHooks() {
+        device::SetFileFailureHook(nullptr);
+        output::SetFileStepHook(nullptr);
+    }
+};
+
+void Save(int stage, int value) {
+    saveStage = stage;
+    saveValue2 = value;
+    SaveProgress(progressPath);
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// The steps of one save, in order, as the service names them.
+std::vector<std::string> steps;
+int Record(const char* step) {
+    steps.push_back(step);
+    return 0;
+}
+size_t failAt = 0, stepCount = 0;
+int FailOne(const char* step) {
+    (void)step;
+    return stepCount++ == failAt ? ENOSPC : 0;
+}
+int DieAt(const char* step) {
+    (void)step;
+    if (stepCount++ == failAt) _exit(0);
+    return 0;
+}
+
+}  // namespace
+
+TEST(ProgressFileService, RefusesWhatIsNotAPlainFileWithoutBlockingOrFollowing) {
+    // A FIFO would block an open for writing until a reader comes; a link
+    // would write wherever it points.
+    alarm(20);  // a blocked open ends the test program instead of hanging it
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& target);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p, const std::string&) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to a file", [](const std::string& p, const std::string& t) { ASSERT_EQ(symlink(t.c_str(), p.c_str()), 0); }},
+        {"a dangling link", [](const std::string& p, const std::string& t) { ASSERT_EQ(symlink((t + ".none").c_str(), p.c_str()), 0); }},
+        {"a folder", [](const std::string& p, const std::string&) { ASSERT_EQ(mkdir(p.c_str(), 0755), 0); }},
+    };
+    for (const Case& c : cases) {
+        FileHooks hooks;
+        std::string root = FreshProcess();
+        std::string target = TempFolder() + "/elsewhere.dat";
+        WriteFileBytes(target, Utf16("57 3"));
+        c.make(root + "/dazED.dat", target);
+        savedStageCode = 11;
+        LoadProgress(progressPath);
+        EXPECT_EQ(savedStageCode, 11) << c.name << ": loading must not read through it";
+        EXPECT_TRUE(reports.empty()) << c.name << ": a load that finds no file is the first run, not a fault";
+        Save(52, 0);
+        EXPECT_EQ(ReadFileBytes(target), Utf16("57 3")) << c.name;
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_NE(reports[0].find(root + "/dazED.dat"), std::string::npos) << reports[0];
+        struct stat st;
+        ASSERT_EQ(lstat((root + "/dazED.dat").c_str(), &st), 0) << c.name << ": it is left in place";
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << c.name;
+        EXPECT_EQ(Entries(root).size(), 1u) << c.name << ": no temporary file is left";
+    }
+    alarm(0);
+}
+
+TEST(ProgressFileService, AFailedSaveIsReportedOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        std::string root;
+        int error;  // injected into the temporary file's writes; 0 for none
+        const char* reason;
+    };
+    const std::string file = TempFolder() + "/file";
+    WriteFileBytes(file, "x");
+    const Case cases[] = {
+        {"a missing folder", TempFolder() + "/no/such", 0, "cannot create a temporary file"},
+        {"a file as the folder", file, 0, "Not a directory"},
+        // Nobody, not even root, makes files in /proc.
+        {"a folder that takes no files", "/proc", 0, "cannot create a temporary file"},
+        {"a full disk", TempFolder(), ENOSPC, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        FileHooks hooks;
+        FreshProcess();
+        device::SetRootFolder(c.root);
+        static int error;
+        error = c.error;
+        output::SetFileStepHook([](const char* step) { return std::string(step) == "write" ? error : 0; });
+        Save(57, 0);
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_NE(reports[0].find("cannot save the progress file " + c.root + "/dazED.dat: "), std::string::npos)
+            << reports[0];
+        EXPECT_NE(reports[0].find(c.reason), std::string::npos) << reports[0];
+        EXPECT_EQ(ReadFileBytes(c.root + "/dazED.dat"), "") << c.name;
+        if (c.error) {
+            EXPECT_TRUE(Entries(c.root).empty()) << c.name << ": the temporary file is removed";
+        }
+        // Nothing reaches the player: the title goes on and its exit still quits.
+        gameState = -1;
+        tapX = 100;
+        tapY = 250;
+        game.GameFrame();
+        EXPECT_EQ(game.quit, 1) << c.name;
+    }
+}
+
+TEST(ProgressFileService, TheNewBytesAreTheInPlaceWriteOfALongerFile) {
+    // A file from elsewhere, longer than the copy's chunk, with unusual
+    // permissions: the save changes its first bytes only.
+    FileHooks hooks;
+    std::string root = FreshProcess();
+    std::string tail(200000, '\0');
+    for (size_t i = 0; i < tail.size(); ++i) tail[i] = static_cast<char>(i * 7 + 3);
+    std::string old = Utf16("57 123") + tail;
+    WriteFileBytes(root + "/dazED.dat", old);
+    ASSERT_EQ(chmod((root + "/dazED.dat").c_str(), 0640), 0);
+    Save(51, 0);
+    std::string expected = old;
+    expected.replace(0, 8, Utf16("51 0"));
+    EXPECT_TRUE(ReadFileBytes(root + "/dazED.dat") == expected);
+    struct stat st;
+    ASSERT_EQ(stat((root + "/dazED.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(root).size(), 1u);
+    EXPECT_TRUE(reports.empty());
+    LoadProgress(progressPath);
+    EXPECT_EQ(savedStageCode, 51);
+    EXPECT_EQ(savedValue2, 23);
+}
+
+TEST(ProgressFileService, ASaveStoppedAtAnyStepLeavesTheOldBytesOrTheNew) {
+    struct Case {
+        const char* name;
+        bool exists;
+        std::string old, fresh;
+    };
+    const Case cases[] = {
+        {"over a longer file", true, Utf16("57 123"), Utf16("51 023")},
+        {"a first save", false, "", Utf16("51 0")},
+    };
+    for (const Case& c : cases) {
+        // The steps of an undisturbed save.
+        FileHooks hooks;
+        std::string root = FreshProcess();
+        if (c.exists) WriteFileBytes(root + "/dazED.dat", c.old);
+        steps.clear();
+        output::SetFileStepHook(Record);
+        Save(51, 0);
+        output::SetFileStepHook(nullptr);
+        ASSERT_EQ(ReadFileBytes(root + "/dazED.dat"), c.fresh);
+        std::string all;
+        for (const std::string& s : steps) all += s + " ";
+        for (const char* s : {"open ", "create ", "write ", "sync ", "close ", "rename ", "syncdir "})
+            EXPECT_NE(all.find(s), std::string::npos) << c.name << ": no step " << s << "in " << all;
+
+        for (failAt = 0; failAt < steps.size(); ++failAt) {
+            const std::string& step = steps[failAt];
+            // That step fails.
+            reports.clear();
+            root = FreshProcess();
+            if (c.exists) WriteFileBytes(root + "/dazED.dat", c.old);
+            stepCount = 0;
+            output::SetFileStepHook(FailOne);
+            Save(51, 0);
+            output::SetFileStepHook(nullptr);
+            std::string after = ReadFileBytes(root + "/dazED.dat");
+            // Only the folder's flush comes after the new name is in place.
+            EXPECT_EQ(after, step == "syncdir" ? c.fresh : c.old) << c.name << ", " << step << " fails";
+            EXPECT_EQ(reports.size(), 1u) << c.name << ", " << step << " fails";
+            EXPECT_EQ(Entries(root).size(), (c.exists || step == "syncdir") ? 1u : 0u)
+                << c.name << ", " << step << " fails: the temporary file must go";
+
+            // The process is killed just before that step.
+            root = FreshProcess();
+            if (c.exists) WriteFileBytes(root + "/dazED.dat", c.old);
+            stepCount = 0;
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                output::SetFileStepHook(DieAt);
+                Save(51, 0);
+                _exit(1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": not killed at " << step;
+            after = ReadFileBytes(root + "/dazED.dat");
+            EXPECT_TRUE(after == c.old || after == c.fresh) << c.name << ", killed before " << step << ": " << after.size()
+                                                            << " bytes";
+            if (step == "open" || step == "rename") {
+                EXPECT_EQ(after, c.old) << c.name << ", killed before " << step;
+            }
+        }
+    }
+}
