@@ -23,6 +23,8 @@ namespace desktop {
 // SDL's video, with one accurate line for each way it can fail. Wayland is
 // tried only where a Wayland session can be reached (its library writes to
 // stderr when it finds none), and without X or Wayland nothing is tried.
+// Where both can be reached Wayland comes first: SDL 2 tries X first, which
+// on a Wayland desktop is XWayland, without the compositor's decorations.
 bool OpenVideo() {
     std::string wanted = Env("SDL_VIDEODRIVER"), x = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
     // A Wayland socket named without a path lies in $XDG_RUNTIME_DIR.
@@ -36,7 +38,8 @@ bool OpenVideo() {
             return false;
         }
         // (Over an empty SDL_VIDEODRIVER, which SDL would otherwise read first.)
-        if (!waylandReachable) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        const char* order = !waylandReachable ? "x11" : x.empty() ? "wayland" : "wayland,x11";
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, order, SDL_HINT_OVERRIDE);
     }
     // SDL's Wayland video crashes inside SDL_Init under a compositor without
     // a seat; there the game uses X when it can, or says why it cannot start.

@@ -4,9 +4,11 @@
 weston: weston's X11 backend draws its output in a window of the test's
 Xvfb, and its kiosk shell shows the game's one window full screen there (no
 panel to click by mistake); the X server's pointer and keyboard are weston's
-seat. The game, with no DISPLAY, must open on Wayland, draw the title
-exactly, start stage 1 at a click on START and pause at P, without a word on
-stderr (the decoration plugin is there).
+seat. The game must open on Wayland, draw the title exactly, start stage 1
+at a click on START and pause at P, without a word on stderr (the decoration
+plugin is there): with no DISPLAY (weston), and with DISPLAY naming the X
+server too, as on every Wayland desktop (weston-with-x), where it must still
+prefer Wayland and open no X window.
 
 seatless: weston's headless backend has no seat, under which SDL's Wayland
 video would crash; the game says so in one line, or uses the X server when
@@ -62,11 +64,15 @@ class Stopper:
         self.program.stop()
 
 
-def wayland_env(env):
-    """The game's environment on weston alone: no X server to fall back to."""
+def wayland_env(env, x=None):
+    """The game's environment on weston: alone (no X server to fall back
+    to), or with x's DISPLAY beside it."""
     e = dict(env, WAYLAND_DISPLAY=SOCKET, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.devnull)
     for name in ("DISPLAY", "XAUTHORITY", "SDL_VIDEODRIVER"):
         e.pop(name, None)
+    if x is not None:
+        e = dict(x.env(e), WAYLAND_DISPLAY=SOCKET)
+        e.pop("SDL_VIDEODRIVER", None)
     return e
 
 
@@ -74,14 +80,15 @@ class WaylandGame(Launched):
     """The traced game on Wayland: its window is weston's business, so it is
     followed through its trace and seen in weston's X window."""
 
-    def __init__(self, a, x, tmp, env):
+    def __init__(self, a, x, tmp, env, with_x=False):
         self.x = x
         self.trace = os.path.join(tmp, "game.trace")
         self.stderr_path = os.path.join(tmp, "game.stderr")
         root = os.path.join(tmp, "root")
         os.makedirs(root, exist_ok=True)
         with open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen([a.traced, "--root", root], env=dict(wayland_env(env), BRICKPLAY_TRACE=self.trace),
+            game_env = dict(wayland_env(env, x if with_x else None), BRICKPLAY_TRACE=self.trace)
+            self.proc = subprocess.Popen([a.traced, "--root", root], env=game_env,
                                          stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         STARTED.append(self)
 
@@ -94,7 +101,7 @@ class WaylandGame(Launched):
         return self.x.wait_for(what, probe, timeout, watch=[self])
 
 
-def scenario_weston(a, x, tmp, env):
+def scenario_weston(a, x, tmp, env, with_x=False):
     weston, globals_text = start_weston(x, tmp, env, "x11")
     check("wl_seat" in globals_text, "weston's X11 backend offers no seat:\n" + globals_text)
     out = x.wait_for("weston's output window", lambda: x.run("xdotool", "search", "--class", "Weston Compositor").stdout.split())
@@ -109,10 +116,13 @@ def scenario_weston(a, x, tmp, env):
     check(window[2:] == (OUTPUT_W, OUTPUT_H), "weston's output is %dx%d, not %dx%d" % (window[2:] + (OUTPUT_W, OUTPUT_H)))
 
     title = title_hash(a.sim, tmp)
-    game = WaylandGame(a, x, tmp, env)
+    game = WaylandGame(a, x, tmp, env, with_x)
     game.wait_frame("the title", lambda f: f["gameState"] == -1 and f["frame"] >= 3)
     game.x.wait_for("the title drawn full screen in weston's output",
                     lambda: picture(x.screenshot(), window)[0] == title, watch=[game])
+    if with_x:
+        mine = x.run("xdotool", "search", "--pid", str(game.proc.pid)).stdout.split()
+        check(mine == [], "with DISPLAY set too, the game opened X windows %s instead of using Wayland" % mine)
 
     # A click on START through weston's seat.
     wx, wy, ww, wh = window
@@ -183,7 +193,8 @@ class XFallbackGame(WaylandGame):
         STARTED.append(self)
 
 
-SCENARIOS = {"weston": scenario_weston, "seatless": scenario_seatless}
+SCENARIOS = {"weston": scenario_weston, "weston-with-x": lambda a, x, tmp, env: scenario_weston(a, x, tmp, env, True),
+             "seatless": scenario_seatless}
 
 
 def main():
