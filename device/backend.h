@@ -58,8 +58,9 @@ void ResetDisplay();
 // DisplayWritten is false again until the next frame is drawn (a new layout).
 void ForgetDisplayWritten();
 // What the Game API's display keeps (open, suspended, drawn, the call
-// counts), for a replay that goes back to a frame; restoring it counts as a
-// copy, since the display memory the backend restores with it is another.
+// counts), for a replay that goes back to a frame; restoring it counts as
+// copies (two, so it is never taken for one frame's own), since the display
+// memory the backend restores with it is another.
 struct DisplayState {
     bool open, suspended, drawing, written;
     device::GxCounts counts;

@@ -61,8 +61,9 @@ struct GxCounts {
     int openDisplay, closeDisplay, openInput, closeInput, beginDraw, endDraw, suspend, resume;
 };
 GxCounts GxCallCounts();
-// Frames copied into display memory since the process started (no Reset
-// goes back): what the display shows changes only when this does.
+// Frames copied into display memory since the process started, a restored
+// display counting two (no Reset goes back): what the display shows changes
+// only when this does.
 uint64_t DisplayCopies();
 
 }  // namespace device

@@ -34,7 +34,9 @@ void RestoreDisplay(const DisplayState& s) {
     drawing = s.drawing;
     written = s.written;
     counts = s.counts;
-    ++copies;
+    // Two, not one: the trace takes a single copy since its last line for
+    // that frame's own copy of the back buffer, which a restored display is not.
+    copies += 2;
 }
 
 }  // namespace device

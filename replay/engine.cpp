@@ -101,6 +101,7 @@ struct Engine {
     std::vector<uint32_t> times;      // start of frame n at the game's pace; [0] unused
     Cursor cursor;
     sound::Listener listener;
+    uint64_t end = 0;                 // the game's last frame, once a play has reached it (0: not yet)
     std::optional<uint64_t> target;  // a seek on its way
     bool nextStage = false;          // running on to the next stage's start
     bool landed = false;
@@ -180,11 +181,18 @@ const Snapshot* LatestAtOrBefore(uint64_t frame) {
     return best;
 }
 
+// The frames the game runs: its own count once known, which is less than
+// the recording's when the game ends itself (its exit button, a close).
+uint64_t Total() { return engine->end ? engine->end : engine->recording->frames; }
+
+// Whether the frame just run is the game's last.
+bool AtEnd() { return engine->cursor.exhausted || (engine->end && engine->cursor.frame >= engine->end); }
+
 Frame Describe(bool ended) {
     Engine& e = *engine;
     Frame f;
     f.number = e.cursor.frame;
-    f.total = e.recording->frames;
+    f.total = Total();
     f.ms = e.times[static_cast<size_t>(f.number)];
     f.gapMs = hostcore::FrameGap(frameInterval, true);
     f.tick = e.cursor.tick;
@@ -209,27 +217,28 @@ void Decide(const sound::Heard& heard) {
                 }
                 Restore(*s);
             }
-            if (e.cursor.frame < t && !e.cursor.exhausted) return;
+            if (e.cursor.frame < t && !AtEnd()) return;
             e.target.reset();
             e.landed = true;
         }
         if (e.nextStage) {
             bool start = IsSetupState(gameState) && !IsSetupState(e.cursor.lastState);
-            if (!start && !e.cursor.exhausted) return;
+            if (!start && !AtEnd()) return;
             e.nextStage = false;
             e.landed = true;
         }
-        Frame f = Describe(e.cursor.exhausted);
+        bool ended = AtEnd();
+        Frame f = Describe(ended);
         f.heard = e.landed ? sound::Heard{} : heard;
         e.landed = false;
         Request r = (*e.viewer)(f);
-        if (r.kind == Request::Next && !e.cursor.exhausted) return;
-        if (r.kind == Request::NextStage && !e.cursor.exhausted) {
+        if (r.kind == Request::Next && !ended) return;
+        if (r.kind == Request::NextStage && !ended) {
             e.nextStage = true;
             return;
         }
         if (r.kind == Request::Seek) {
-            e.target = std::clamp<uint64_t>(r.frame, 1, e.recording->frames);
+            e.target = std::clamp<uint64_t>(r.frame, 1, Total());
             continue;
         }
         if (r.kind == Request::NextStage) continue;  // nothing after the end: ask again
@@ -245,6 +254,7 @@ void OnFrame(DWORD tick) {
     ++c.frame;
     c.tick = tick;
     if (c.framesLeft > 0 && --c.framesLeft == 0) QueueUntilFrames();
+    if (c.exhausted) e.end = c.frame;
     if (c.frame + 1 == e.times.size())
         e.times.push_back(e.times[static_cast<size_t>(c.frame)] + hostcore::FrameGap(frameInterval, true));
     sound::Heard heard = e.listener.AfterFrame();
@@ -256,14 +266,15 @@ void OnFrame(DWORD tick) {
 
 }  // namespace
 
-int Play(const session::Recording& recording, const std::string& root, const Viewer& viewer) {
+int Play(const session::Recording& recording, const std::string& root, const Viewer& viewer, uint64_t snapshotEvery) {
     Engine e;
     engine = &e;
     e.recording = &recording;
     e.viewer = &viewer;
     e.file = root + "/dazED.dat";
     e.blocks = Blocks();
-    e.interval = std::max<uint64_t>(leastInterval, (recording.frames + maxSnapshots - 2) / (maxSnapshots - 1));
+    e.interval = std::max<uint64_t>(snapshotEvery ? snapshotEvery : leastInterval,
+                                    (recording.frames + maxSnapshots - 2) / (maxSnapshots - 1));
     e.times = {0, 0};
     int code = 0;
     for (;;) {
@@ -281,11 +292,18 @@ int Play(const session::Recording& recording, const std::string& root, const Vie
         device::SetFrameHook(nullptr);
         if (e.restart) continue;
         if (e.stopped || e.cursor.frame == 0) break;
-        // The game ended itself (its exit button, a close) at this frame.
+        // The game ended itself (its exit button, a close) after this frame,
+        // which the viewer has seen already, unless a seek or a stage jump
+        // ran past it: it is shown again as the end.
         e.cursor.exhausted = true;
-        Request r = viewer(Describe(true));
+        e.end = e.cursor.frame;
+        Frame f = Describe(true);
+        f.landed = e.target.has_value() || e.nextStage;
+        e.target.reset();
+        e.nextStage = false;
+        Request r = viewer(f);
         if (r.kind != Request::Seek) break;
-        e.target = std::clamp<uint64_t>(r.frame, 1, e.cursor.frame);
+        e.target = std::clamp<uint64_t>(r.frame, 1, e.end);
     }
     engine = nullptr;
     return code;

@@ -37,8 +37,10 @@ using Viewer = std::function<Request(const Frame&)>;
 // shows, from inside the game's loop: the viewer may wait there. At the end
 // of the recording (or of the game) viewer is called once more with ended
 // set; anything but a Seek then ends the replay. Returns WinMain's result.
-// One replay at a time: the game's state is the process's.
-int Play(const session::Recording& recording, const std::string& root, const Viewer& viewer);
+// One replay at a time: the game's state is the process's. snapshotEvery
+// sets the least number of frames between two snapshots (0: the engine's
+// own), so a test can make seeks restore in the middle of a short recording.
+int Play(const session::Recording& recording, const std::string& root, const Viewer& viewer, uint64_t snapshotEvery = 0);
 
 // The picture on the headless display now (240 x 320 RGB565, row 0 first),
 // valid in the viewer.

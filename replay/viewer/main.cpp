@@ -15,20 +15,23 @@
 
 #include "bar.h"
 #include "hostcore/command_line.h"
+#include "output/output.h"
 #include "replay/engine.h"
 #include "sound/mixer.h"
 #include "sim/temporary.h"
+#include "trace/trace.h"
 
 namespace {
 
 const char* const usage =
-    "usage: brickplay-replay [--scale N] [--fullscreen] [--mute] [--frame N] FILE\n"
+    "usage: brickplay-replay [--scale N] [--fullscreen] [--mute] [--frame N] [--trace TRACE] FILE\n"
     "       brickplay-replay --help | --version\n"
     "Plays a recording (any brickplay-sim script, such as a recorded session) in a window.\n"
     "  Space, P: pause or resume   . : one frame on while paused   1 2 4 8: speed\n"
     "  Left, Right: 5 s back or on   Home: the start   N: the next stage's start\n"
     "  M: sound off or on   Escape: end   gamepad: Start pauses, the shoulders change the speed\n"
-    "  --frame N starts paused at frame N\n";
+    "  --frame N starts paused at frame N\n"
+    "  --trace TRACE writes brickplay-sim's trace line of every frame the viewer is given, in that order\n";
 
 int Bad(const std::string& what) {
     std::fprintf(stderr, "brickplay-replay: %s (brickplay-replay --help lists the options)\n", what.c_str());
@@ -39,8 +42,11 @@ struct Options {
     int scale = 0;
     bool fullscreen = false, mute = false;
     uint64_t frame = 0;
-    std::string file;
+    std::string file, trace;
 } options;
+
+// --trace: the simulator's line for every frame the engine hands the viewer.
+output::Output traceFile;
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -189,6 +195,7 @@ replay::Request OnFrame(const replay::Frame& f) {
         view.paused = options.frame > 0;
         return {R::Seek, options.frame > 0 ? options.frame : 1};
     }
+    if (traceFile.IsOpen()) traceFile.Write(TraceLine(static_cast<uint32_t>(f.number), f.tick, true) + "\n");
     if (f.landed) {
         Silence();
         view.anchored = false;
@@ -250,6 +257,8 @@ int main(int argc, char** argv) {
                 std::stoul(v) == 0)
                 return Bad("--frame needs a frame number from 1");
             options.frame = std::stoul(v);
+        } else if (a == "--trace") {
+            if (!args.Value(&options.trace) || options.trace.empty()) return Bad("--trace needs a file (- for standard output)");
         } else if (a == "--") {
             args.Value(&options.file);
         } else if (a.size() > 1 && a[0] == '-') {
@@ -270,6 +279,11 @@ int main(int argc, char** argv) {
     if (options.frame > recording.frames)
         return Bad("--frame " + std::to_string(options.frame) + ": the recording has " + std::to_string(recording.frames) +
                    " frames");
+
+    if (!options.trace.empty()) {
+        std::string why = output::OutputProblem(options.trace);
+        if (!why.empty()) return Bad("--trace " + output::Printable(options.trace) + ": " + why);
+    }
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -312,9 +326,21 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    replay::Play(recording, root, OnFrame);
+    int code = 0;
+    if (!options.trace.empty() && !traceFile.Open(options.trace, output::Output::Stream)) {
+        std::fprintf(stderr, "brickplay-replay: --trace %s: %s\n", output::Printable(options.trace).c_str(),
+                     traceFile.Error().c_str());
+        code = 1;
+    } else {
+        replay::Play(recording, root, OnFrame);
+        if (traceFile.IsOpen() && !traceFile.Close()) {
+            std::fprintf(stderr, "brickplay-replay: --trace %s: %s\n", output::Printable(options.trace).c_str(),
+                         traceFile.Error().c_str());
+            code = 1;
+        }
+    }
     RemoveTemporaryRoot(root);
     if (audio) SDL_CloseAudioDevice(audio);
     SDL_Quit();
-    return 0;
+    return code;
 }
