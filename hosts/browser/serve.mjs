@@ -8,8 +8,10 @@
 // path are served. A client gets a few seconds for its headers and its
 // request, and the server holds at most MAX_CONNECTIONS at once; at the cap a
 // new connection pushes out the oldest one that is not being answered, so a
-// flood of half-open requests cannot shut other clients out.
-import {constants, createReadStream, promises as fs} from 'node:fs';
+// flood of half-open requests cannot shut other clients out. A response
+// whose client takes nothing for SEND_TIMEOUT_MS is dropped, so readers that
+// never read cannot hold every slot either.
+import {constants, promises as fs} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
 import {createGzip} from 'node:zlib';
@@ -23,6 +25,7 @@ const COMPRESS = new Set(['.html', '.js', '.mjs', '.wasm', '.webmanifest', '.jso
 const HEADERS_TIMEOUT_MS = 5000;
 const REQUEST_TIMEOUT_MS = 10000;
 const MAX_CONNECTIONS = 256;
+const SEND_TIMEOUT_MS = 5000;
 
 const USAGE = 'usage: node serve.mjs --root DIR [--port N]\n' +
   '  --root DIR   the folder to serve (the built site)\n' +
@@ -59,11 +62,16 @@ try {
 } catch (e) {
   usage('cannot read ' + path.resolve(root) + ' (' + (e.code || e.message) + ')');
 }
+if (root === path.parse(root).root) {
+  process.stderr.write('serve.mjs: warning: serving ' + root + ' lets anyone on this machine read every file you can read\n');
+}
 
-// Whether a real path lies inside the root (the root itself is not a file).
+// Whether a real path lies inside the root (the root itself is not a file)
+// and is not hidden there, which a link to a hidden file would otherwise be.
 function inside(real) {
   const rel = path.relative(root, real);
-  return rel !== '' && !rel.startsWith('..' + path.sep) && rel !== '..' && !path.isAbsolute(rel);
+  return rel !== '' && !rel.startsWith('..' + path.sep) && rel !== '..' && !path.isAbsolute(rel) &&
+         !rel.split(path.sep).some((s) => s.startsWith('.'));
 }
 
 // The file a request path names, or null: only plain names under the root,
@@ -132,10 +140,18 @@ const server = createServer({headersTimeout: HEADERS_TIMEOUT_MS, requestTimeout:
   if (gzip) headers['Content-Encoding'] = 'gzip';
   else headers['Content-Length'] = stat.size;
   res.writeHead(200, headers);
-  const stream = createReadStream(null, {fd: handle.fd, autoClose: false});
-  const done = () => handle.close().catch(() => {});
+  // The stream owns the handle and closes it after its last read: closing it
+  // here while a read is under way would free the descriptor for the next
+  // request, and the stray read would take that file's bytes.
+  const stream = handle.createReadStream();
   stream.on('error', () => res.destroy());
-  res.on('close', done);
+  res.on('close', () => stream.destroy());
+  let sent = 0, moved = Date.now();
+  const watch = setInterval(() => {
+    if (socket.bytesWritten !== sent) [sent, moved] = [socket.bytesWritten, Date.now()];
+    else if (Date.now() - moved >= SEND_TIMEOUT_MS) socket.destroy();
+  }, 500);
+  res.on('close', () => clearInterval(watch));
   (gzip ? stream.pipe(createGzip({level: 9})) : stream).pipe(res);
 });
 

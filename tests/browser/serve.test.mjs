@@ -1,8 +1,10 @@
 // hosts/browser/serve.mjs under abuse: links out of the site, a flood of
-// half-open requests beside real ones, and its command line. Needs node only.
+// half-open requests beside real ones, aborted and never-read downloads, and
+// its command line. Needs node only.
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
-import {mkdirSync, mkdtempSync, realpathSync, symlinkSync, writeFileSync} from 'node:fs';
+import {randomBytes} from 'node:crypto';
+import {mkdirSync, mkdtempSync, realpathSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
@@ -30,7 +32,7 @@ function start(root, files = 0) {
       if (m) {
         clearTimeout(timer);
         const exited = new Promise((done) => child.once('exit', done));
-        resolve({port: Number(m[1]), stop: () => { child.kill(); return exited; }});
+        resolve({port: Number(m[1]), stderr: () => err, stop: () => { child.kill(); return exited; }});
       }
     });
     child.once('exit', (code) => { clearTimeout(timer); reject(new Error('serve.mjs exited with ' + code + '\n' + err)); });
@@ -70,11 +72,17 @@ test('only files whose real path is inside the site are served', async () => {
   symlinkSync('/etc/passwd', path.join(root, 'passwd'));
   symlinkSync(path.join(root, 'sub', 'in.txt'), path.join(root, 'alias.txt'));
   symlinkSync(path.join(root, 'nothing'), path.join(root, 'dangling.txt'));
+  writeFileSync(path.join(root, '.hidden.txt'), 'secret\n');
+  mkdirSync(path.join(root, '.git'));
+  writeFileSync(path.join(root, '.git', 'config'), 'secret\n');
+  symlinkSync(path.join(root, '.hidden.txt'), path.join(root, 'shown.txt'));
+  symlinkSync(path.join(root, '.git'), path.join(root, 'git'));
   const server = await start(root);
   try {
     const cases = [
       ['/', 200, 'index\n'], ['/sub/in.txt', 200, 'inside\n'], ['/alias.txt', 200, 'inside\n'],
       ['/out.txt', 404], ['/outdir/file.txt', 404], ['/passwd', 404], ['/dangling.txt', 404],
+      ['/shown.txt', 404], ['/git/config', 404], ['/.hidden.txt', 404],
       ['/../secret.txt', 404], ['/%2e%2e/secret.txt', 404], ['/sub/%2e%2e/%2e%2e/secret.txt', 404], ['/sub', 404],
     ];
     for (const [url, status, body] of cases) {
@@ -88,13 +96,14 @@ test('only files whose real path is inside the site are served', async () => {
   }
 });
 
-test('--root / serves files by their full path', async () => {
+test('--root / serves files by their full path, with a warning', async () => {
   const {root} = site();
   const server = await start('/');
   try {
     const res = await get(server.port, path.join(root, 'sub', 'in.txt'));
     assert.equal(res.status, 200);
     assert.equal(res.body, 'inside\n');
+    assert.match(server.stderr(), /^serve\.mjs: warning: serving \/ lets anyone on this machine read every file you can read$/m);
   } finally {
     await server.stop();
   }
@@ -125,6 +134,83 @@ test('a flood of half-open requests does not keep real requests from an answer',
     }
   } finally {
     for (const s of flood) s.destroy();
+    await server.stop();
+  }
+});
+
+test('downloads arrive whole while others beside them are aborted', async () => {
+  const {root} = site();
+  const files = {'/a.wasm': randomBytes(1 << 20), '/b.bin': randomBytes(700 << 10), '/c.bin': randomBytes(300 << 10)};
+  for (const [name, bytes] of Object.entries(files)) writeFileSync(path.join(root, name), bytes);
+  const server = await start(root, 2048);
+  // Three of four connections reset after their first kilobyte, 250 at once
+  // (within the server's cap); the rest must get every byte, whichever
+  // descriptors the aborted ones freed.
+  const one = (urlPath, abort) => new Promise((resolve) => {
+    const req = request({host: '127.0.0.1', port: server.port, path: urlPath, agent: false}, (res) => {
+      const parts = [];
+      let length = 0;
+      res.on('data', (d) => {
+        parts.push(d);
+        length += d.length;
+        if (abort && length >= 1024) req.socket.resetAndDestroy();
+      });
+      res.on('end', () => resolve({status: res.statusCode, body: Buffer.concat(parts)}));
+      res.on('error', () => resolve(null));
+    });
+    req.setTimeout(30000, () => req.destroy());
+    req.on('error', () => resolve(null));
+    req.end();
+  });
+  try {
+    // Requests in a steady stream, so that new ones open their files while
+    // aborted ones are closing theirs.
+    let whole = 0, next = 0;
+    const total = 4000;
+    const worker = async () => {
+      while (next < total) {
+        const i = next++;
+        const name = Object.keys(files)[i % 3];
+        const r = await one(name, i % 4 !== 0);
+        if (i % 4 !== 0) continue;
+        assert.ok(r, 'download ' + i + ' of ' + name + ' failed');
+        assert.equal(r.status, 200, name);
+        assert.ok(r.body.equals(files[name]), 'download ' + i + ' of ' + name + ' arrived with ' + r.body.length +
+                  ' bytes, ' + (r.body.length === files[name].length ? 'wrong ones' : 'not ' + files[name].length));
+        ++whole;
+      }
+    };
+    await Promise.all(Array.from({length: 250}, worker));
+    assert.equal(whole, total / 4);
+  } finally {
+    await server.stop();
+  }
+});
+
+test('a reader that never reads is dropped after the send timeout', async () => {
+  const {root} = site();
+  // Larger than what the kernel buffers for one connection; sparse on disk.
+  writeFileSync(path.join(root, 'big.bin'), '');
+  truncateSync(path.join(root, 'big.bin'), 96 << 20);
+  const server = await start(root);
+  let s;
+  try {
+    // Paused for longer than the timeout (5 s), then read: a dropped one
+    // ends short of the file's bytes.
+    const got = await new Promise((resolve) => {
+      let bytes = 0;
+      s = connect(server.port, '127.0.0.1', () => {
+        s.write('GET /big.bin HTTP/1.1\r\nHost: x\r\n\r\n');
+        s.pause();
+        setTimeout(() => s.resume(), 7500);
+      });
+      s.on('data', (d) => { bytes += d.length; });
+      s.on('error', () => {});
+      s.on('close', () => resolve(bytes));
+    });
+    assert.ok(got < 96 << 20, 'a reader that never read for 7.5 s got the whole file');
+  } finally {
+    s.destroy();
     await server.stop();
   }
 });
