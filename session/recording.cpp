@@ -54,25 +54,26 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording*
         // A session cut short (a crash, a copy that stopped) ends in the middle
         // of its last line, which then reads as a bad command.
         size_t lines = 0;
-        for (char c : text) lines += c == '\n';
-        std::string last = ":" + std::to_string(lines + 1) + ":";
-        if (!text.empty() && text.back() != '\n' && error->rfind(shown + last, 0) == 0)
+        const bool ended = ForEachLine(text, [&](std::string_view) { ++lines; });
+        std::string last = ":" + std::to_string(lines) + ":";
+        if (!ended && error->rfind(shown + last, 0) == 0)
             *error = shown + last + " the recording is cut short in the middle of this line (truncated)";
         return false;
     }
-    // The progress comment, wherever it is among the opening comments.
-    std::istringstream in(text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(progressComment, 0) != 0) continue;
-        if (!ParseProgress(line.substr(std::strlen(progressComment)), &r)) {
+    // The progress comment, wherever it is among the opening comments, on
+    // lines ended the way the script reader ends them.
+    int number = 0;
+    bool found = false, good = true;
+    ForEachLine(text, [&](std::string_view line) {
+        ++number;
+        if (found || line.rfind(progressComment, 0) != 0) return;
+        found = true;
+        good = ParseProgress(std::string(line.substr(std::strlen(progressComment))), &r);
+        if (!good)
             *error = shown + ":" + std::to_string(number) +
                      ": the progress file's bytes must be 'none' or up to 200 pairs of hex digits";
-            return false;
-        }
-        break;
-    }
+    });
+    if (!good) return false;
     for (const ScriptCommand& c : r.script) {
         if (c.kind != ScriptCommand::Frames) continue;
         r.frames += c.frames;

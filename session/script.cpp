@@ -43,23 +43,74 @@ std::string Quoted(const std::string& word) {
     return Printable(word.substr(0, session::quotedWordBytes)) + "...";
 }
 
-// The lines of a script: LF, CRLF and a lone CR each end one. *ended says
-// whether the last line had its line end.
-std::vector<std::string_view> SplitLines(std::string_view text, bool* ended) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    *ended = true;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
+// The words of a line, split where the stream reader would split them.
+void SplitWords(std::string_view line, std::vector<std::string>* words) {
+    words->clear();
+    constexpr std::string_view space = " \t\v\f\r\n";
+    for (size_t at = line.find_first_not_of(space); at != std::string_view::npos; at = line.find_first_not_of(space, at)) {
+        size_t end = std::min(line.find_first_of(space, at), line.size());
+        words->emplace_back(line.substr(at, end - at));
+        at = end;
     }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
-        *ended = false;
+}
+
+// One line of a script, its command added to commands.
+bool ParseLine(std::string_view raw, int number, const std::string& name, std::vector<std::string>* words,
+               uint64_t* totalFrames, std::vector<ScriptCommand>* commands, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        *error = Printable(name) + ":" + std::to_string(number) + ": " + what;
+        return false;
+    };
+    if (raw.size() > session::maxLineBytes)
+        return fail("the line is longer than " + std::to_string(session::maxLineBytes) + " bytes");
+    SplitWords(raw.substr(0, raw.find('#')), words);
+    const std::vector<std::string>& w = *words;
+    if (w.empty()) return true;
+    ScriptCommand c;
+    c.kind = ScriptCommand::Message;
+    c.line = number;
+    const std::string& cmd = w[0];
+    const std::string shown = Quoted(cmd);
+    long long a = 0, b = 0;
+    if (cmd == "tap" || cmd == "move") {
+        if (w.size() != 3 || !ParseInteger(w[1], -32768, 65535, &a) || !ParseInteger(w[2], -32768, 65535, &b))
+            return fail("expected '" + cmd + " X Y' with X and Y integers from -32768 to 65535");
+        c.message = cmd == "tap" ? WM_LBUTTONDOWN : WM_MOUSEMOVE;
+        c.lParam = Pack(a, b);
+    } else if (cmd == "keydown" || cmd == "keyup") {
+        if (w.size() != 2 || !ParseInteger(w[1], 0, 4294967295LL, &a))
+            return fail("expected '" + cmd + " CODE' with CODE an integer from 0 to 4294967295");
+        c.message = cmd == "keydown" ? WM_KEYDOWN : WM_KEYUP;
+        c.wParam = static_cast<WPARAM>(a);
+    } else if (cmd == "buttona") {
+        if (w.size() != 2 || (w[1] != "down" && w[1] != "up")) return fail("expected 'buttona down' or 'buttona up'");
+        c.message = w[1] == "down" ? WM_KEYDOWN : WM_KEYUP;
+        c.buttonA = true;
+    } else if (cmd == "focus") {
+        if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("expected 'focus lost' or 'focus gained'");
+        c.message = w[1] == "lost" ? WM_KILLFOCUS : WM_SETFOCUS;
+    } else if (cmd == "activate") {
+        if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected 'activate 0' or 'activate 1'");
+        c.message = WM_ACTIVATE;
+        c.wParam = w[1] == "1" ? 1 : 0;
+    } else if (cmd == "close") {
+        if (w.size() != 1) return fail("expected 'close' alone");
+        c.message = WM_CLOSE;
+    } else if (cmd == "frames") {
+        const std::string most = std::to_string(session::maxFramesPerLine);
+        if (w.size() != 2 || !ParseInteger(w[1], 1, session::maxFramesPerLine, &a))
+            return fail("expected 'frames N' with N an integer from 1 to " + most);
+        c.kind = ScriptCommand::Frames;
+        c.frames = static_cast<uint32_t>(a);
+        *totalFrames += c.frames;
+        if (*totalFrames > session::maxFrames)
+            return fail("more than " + std::to_string(session::maxFrames) + " frames in all, the most a script may run");
+    } else {
+        return fail("unknown command '" + shown +
+                    "'; expected tap, move, keydown, keyup, buttona, focus, activate, close or frames");
     }
-    return lines;
+    commands->push_back(c);
+    return true;
 }
 
 }  // namespace
@@ -76,18 +127,18 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
         *error = Printable(name) + ": longer than " + std::to_string(session::maxBytes) + " bytes, the most a script may hold";
         return false;
     }
-    bool ended = true;
-    std::vector<std::string_view> lines = SplitLines(text, &ended);
     // A recording that promises an end mark and lacks it was cut short (a
     // crash, a full disk): what it holds replays, and a last line the
-    // recorder did not finish is left out.
+    // recorder did not finish is left out. The lines are walked twice
+    // rather than kept: a script of blank lines may hold 64 million.
     bool promised = false, endMarked = false, cutMarked = false;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        if (n < 4 && lines[n] == session::SessionScript::endPromise) promised = true;
-        if (lines[n] == session::SessionScript::endMark) endMarked = true;
-        if (lines[n].substr(0, session::SessionScript::cutMark.size()) == session::SessionScript::cutMark) cutMarked = true;
-    }
-    size_t usable = lines.size();
+    size_t count = 0;
+    const bool ended = ForEachLine(text, [&](std::string_view line) {
+        if (count++ < 4 && line == session::SessionScript::endPromise) promised = true;
+        if (line == session::SessionScript::endMark) endMarked = true;
+        if (line.substr(0, session::SessionScript::cutMark.size()) == session::SessionScript::cutMark) cutMarked = true;
+    });
+    size_t usable = count;
     if ((promised && !endMarked) || cutMarked) {
         if (!ended && usable > 0) --usable;
         if (notice)
@@ -96,65 +147,15 @@ bool ParseScript(const std::string& text, const std::string& name, std::vector<S
     }
     std::vector<ScriptCommand> commands;
     uint64_t totalFrames = 0;
-    for (size_t index = 0; index < usable; ++index) {
-        int number = static_cast<int>(index + 1);
-        auto fail = [&](const std::string& what) {
-            *error = Printable(name) + ":" + std::to_string(number) + ": " + what;
-            return false;
-        };
-        std::string_view raw = lines[index];
-        if (raw.size() > session::maxLineBytes)
-            return fail("the line is longer than " + std::to_string(session::maxLineBytes) + " bytes");
-        std::string line(raw.substr(0, raw.find('#')));
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string s; words >> s;) w.push_back(s);
-        if (w.empty()) continue;
-        ScriptCommand c;
-        c.kind = ScriptCommand::Message;
-        c.line = number;
-        const std::string& cmd = w[0];
-        const std::string shown = Quoted(cmd);
-        long long a = 0, b = 0;
-        if (cmd == "tap" || cmd == "move") {
-            if (w.size() != 3 || !ParseInteger(w[1], -32768, 65535, &a) || !ParseInteger(w[2], -32768, 65535, &b))
-                return fail("expected '" + cmd + " X Y' with X and Y integers from -32768 to 65535");
-            c.message = cmd == "tap" ? WM_LBUTTONDOWN : WM_MOUSEMOVE;
-            c.lParam = Pack(a, b);
-        } else if (cmd == "keydown" || cmd == "keyup") {
-            if (w.size() != 2 || !ParseInteger(w[1], 0, 4294967295LL, &a))
-                return fail("expected '" + cmd + " CODE' with CODE an integer from 0 to 4294967295");
-            c.message = cmd == "keydown" ? WM_KEYDOWN : WM_KEYUP;
-            c.wParam = static_cast<WPARAM>(a);
-        } else if (cmd == "buttona") {
-            if (w.size() != 2 || (w[1] != "down" && w[1] != "up")) return fail("expected 'buttona down' or 'buttona up'");
-            c.message = w[1] == "down" ? WM_KEYDOWN : WM_KEYUP;
-            c.buttonA = true;
-        } else if (cmd == "focus") {
-            if (w.size() != 2 || (w[1] != "lost" && w[1] != "gained")) return fail("expected 'focus lost' or 'focus gained'");
-            c.message = w[1] == "lost" ? WM_KILLFOCUS : WM_SETFOCUS;
-        } else if (cmd == "activate") {
-            if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected 'activate 0' or 'activate 1'");
-            c.message = WM_ACTIVATE;
-            c.wParam = w[1] == "1" ? 1 : 0;
-        } else if (cmd == "close") {
-            if (w.size() != 1) return fail("expected 'close' alone");
-            c.message = WM_CLOSE;
-        } else if (cmd == "frames") {
-            const std::string most = std::to_string(session::maxFramesPerLine);
-            if (w.size() != 2 || !ParseInteger(w[1], 1, session::maxFramesPerLine, &a))
-                return fail("expected 'frames N' with N an integer from 1 to " + most);
-            c.kind = ScriptCommand::Frames;
-            c.frames = static_cast<uint32_t>(a);
-            totalFrames += c.frames;
-            if (totalFrames > session::maxFrames)
-                return fail("more than " + std::to_string(session::maxFrames) + " frames in all, the most a script may run");
-        } else {
-            return fail("unknown command '" + shown +
-                        "'; expected tap, move, keydown, keyup, buttona, focus, activate, close or frames");
-        }
-        commands.push_back(c);
-    }
+    size_t index = 0;
+    bool ok = true;
+    std::vector<std::string> w;
+    ForEachLine(text, [&](std::string_view raw) {
+        if (!ok || index >= usable) return;
+        int number = static_cast<int>(++index);
+        ok = ParseLine(raw, number, name, &w, &totalFrames, &commands, error);
+    });
+    if (!ok) return false;
     *out = std::move(commands);
     return true;
 }

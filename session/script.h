@@ -24,6 +24,22 @@ struct ScriptCommand {
 
 using output::Printable;
 
+// Calls each(line) for every line of text, without its line end: LF, CRLF
+// and a lone CR each end one. Returns whether the last line had its end.
+template <class Each>
+bool ForEachLine(std::string_view text, Each each) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n' && text[i] != '\r') continue;
+        each(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start == text.size()) return true;
+    each(text.substr(start));
+    return false;
+}
+
 // Parses a whole script (LF, CRLF or a lone CR end a line; the limits are
 // script_limits.h's). On a bad line returns false with "NAME:LINE: what was
 // expected" in error. A recording cut short replays as far as it goes, with

@@ -159,12 +159,39 @@ TEST(ReplayRecording, ACutRecordingPlaysWhatItHoldsAndSaysSo) {
     }
 }
 
+// Whatever ends its lines (LF, CRLF, a lone CR), a recording replays alike:
+// the same progress file at the start and the same frames.
+TEST(ReplayRecording, LfCrlfAndCrLineEndsReplayAlike) {
+    const std::string lf = "# progress file at start: 35 00 37 00 20 00 30 00\n" + ScriptText("flow_quit_countdown.sim");
+    auto ends = [&](const std::string& end) {
+        std::string text;
+        for (char c : lf) text += c == '\n' ? end : std::string(1, c);
+        return text;
+    };
+    const session::Recording base = Parse(lf);
+    ASSERT_TRUE(base.progressExists);
+    const std::vector<Shown> want = Drive(base, TempFolder(), {Seek(base.frames), Seek(40)});
+    for (const std::string end : {"\r\n", "\r"}) {
+        const session::Recording r = Parse(ends(end));
+        EXPECT_TRUE(r.progressExists) << session::Printable(end);
+        EXPECT_EQ(r.progressBytes, base.progressBytes) << session::Printable(end);
+        EXPECT_EQ(r.frames, base.frames) << session::Printable(end);
+        const std::vector<Shown> got = Drive(r, TempFolder(), {Seek(r.frames), Seek(40)});
+        ASSERT_EQ(got.size(), want.size()) << session::Printable(end);
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].trace, want[i].trace) << session::Printable(end) << " call " << i;
+    }
+}
+
 TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
     struct Case {
         std::string text, error;
     } cases[] = {
         {"frames 2\ntap 1\n", "r.sim:2: expected 'tap X Y' with X and Y integers from -32768 to 65535"},
         {"frames 2\ntap 10 20\nfram", "r.sim:3: the recording is cut short in the middle of this line (truncated)"},
+        {"frames 2\rtap 10 20\rfram", "r.sim:3: the recording is cut short in the middle of this line (truncated)"},
+        {"frames 2\r\ntap 10 20\r\nfram", "r.sim:3: the recording is cut short in the middle of this line (truncated)"},
+        {"frames 2\rtap 1\r", "r.sim:2: expected 'tap X Y' with X and Y integers from -32768 to 65535"},
+        {"frames 1\r# progress file at start: 35 0\r", "r.sim:2: the progress file's bytes must be 'none' or up to 200 pairs of hex digits"},
         {"# progress file at start: 35 0\nframes 1\n",
          "r.sim:1: the progress file's bytes must be 'none' or up to 200 pairs of hex digits"},
         {"# progress file at start: none 35\nframes 1\n",
