@@ -47,6 +47,7 @@ struct Options {
 
 // --trace: the simulator's line for every frame the engine hands the viewer.
 output::Output traceFile;
+bool frameRefused = false;  // --frame lies past the game's end
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -192,6 +193,14 @@ replay::Request OnFrame(const replay::Frame& f) {
         // each seek afterwards finds a snapshot close before it.
         if (f.number == 1 && !f.landed) return {R::Seek, f.total};
         view.warm = true;
+        // A game that ends itself (its exit button, a close) runs fewer
+        // frames than its recording: the frames are the game's, as in the trace.
+        if (options.frame > f.total) {
+            std::fprintf(stderr, "brickplay-replay: --frame %llu: the game ends after frame %llu\n",
+                         static_cast<unsigned long long>(options.frame), static_cast<unsigned long long>(f.total));
+            frameRefused = true;
+            return {R::Stop};
+        }
         view.paused = options.frame > 0;
         return {R::Seek, options.frame > 0 ? options.frame : 1};
     }
@@ -339,6 +348,7 @@ int main(int argc, char** argv) {
             code = 1;
         }
     }
+    if (frameRefused) code = 2;
     RemoveTemporaryRoot(root);
     if (audio) SDL_CloseAudioDevice(audio);
     SDL_Quit();

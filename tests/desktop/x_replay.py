@@ -12,6 +12,7 @@ usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --padviewer BRICKP
 """
 import array
 import hashlib
+import json
 import os
 import subprocess
 import sys
@@ -274,8 +275,51 @@ def scenario_gamepad(a, x, tmp, env):
     check(rc == 0, "Escape gave %d: %s" % (rc, err))
 
 
+def scenario_trace(a, x, tmp, env):
+    """--trace writes the simulator's line of every frame the viewer is
+    given: stepped, sought and jumped to, on a shared case whose game closes
+    itself before its recording ends, so its frames are the game's."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "replay", "case-a.sim")
+    with open(path) as f:
+        text = f.read()
+    root = os.path.join(tmp, "sim-root")
+    os.makedirs(root)
+    write_start_progress(text, root)
+    r = subprocess.run([a.sim, "--root", root, "--trace", "-", path], capture_output=True, text=True, timeout=60)
+    check(r.returncode == 0, "brickplay-sim failed: " + r.stderr)
+    lines = r.stdout.splitlines()
+    frames = [json.loads(line) for line in lines]
+
+    # Past the game's own end is refused, as --shot is past the run's.
+    r = subprocess.run([a.viewer, "--mute", "--frame", str(len(frames) + 1), path], env=x.env(env),
+                       capture_output=True, text=True, timeout=TIMEOUT)
+    said = "brickplay-replay: --frame %d: the game ends after frame %d" % (len(frames) + 1, len(frames))
+    check(r.returncode == 2 and said in r.stderr.splitlines(), "--frame past the end: %d, %r" % (r.returncode, r.stderr))
+
+    trace = os.path.join(tmp, "viewer.json")
+    start = 2398  # the display there still holds a frame from before the focus went
+    game = Game(x, a.viewer, ["--scale", "1", "--mute", "--frame", str(start), "--trace", trace, path], env, "viewer")
+    want = [start]
+    for key, after in (("period", lambda f: f + 1), ("period", lambda f: f + 1),
+                       ("Right", lambda f: frame_after(frames, f, 5000)), ("Left", lambda f: frame_after(frames, f, -5000)),
+                       ("n", lambda f: next_stage(frames, f)), ("Home", lambda f: 1)):
+        x.tool("xdotool", "key", "--window", game.wid, key)
+        want.append(after(want[-1]))
+    x.tool("xdotool", "key", "--window", game.wid, "Escape")
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "Escape gave %d: %s" % (rc, err))
+    with open(trace) as f:
+        got = f.read().splitlines()
+    shown = [json.loads(line)["frame"] for line in got]
+    check(shown == want, "the viewer was given frames %s, not %s" % (shown, want))
+    for line, n in zip(got, shown):
+        check(line == lines[n - 1], "frame %d in the viewer's trace:\n%s\nin the simulator's:\n%s" % (n, line, lines[n - 1]))
+    check(frames[start - 1]["display"] != frames[start - 1]["fb"], "frame %d shows its own back buffer" % start)
+
+
 SCENARIOS = {"controls": scenario_controls, "end": scenario_end, "sound": scenario_sound,
-             "gamepad": scenario_gamepad}
+             "gamepad": scenario_gamepad, "trace": scenario_trace}
 
 
 def main():
