@@ -12,6 +12,11 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam);
 void ReleaseAll(Micros now);
 // The held input starts counting again from now (after a pause).
 void RestartHeld(Micros now);
+// After every frame (frames.cpp), the frame hook's work: the recorder's
+// count, the listeners, the notices, and the releases that waited for a frame.
+void AfterFrame(DWORD tick);
+// input.cpp: a release that came before any frame saw its press goes now.
+void InputAfterFrame();
 // Back to the start (input.cpp, frames.cpp).
 void ResetInput();
 void ResetFrames();

@@ -26,18 +26,19 @@ void OnDispatch(const MSG& message) {
     if (script) Write(script->Message(message));
 }
 
-void OnFrame(DWORD tick) {
+}  // namespace
+
+void AfterFrame(DWORD tick) {
     if (script) script->Frame();
     for (int i = 0; i < listenerCount; ++i) listeners[i](tick);
     NoticesAfterFrame(tick);
+    InputAfterFrame();
 }
-
-}  // namespace
 
 
 void StartFrames() {
     device::SetDispatchHook(OnDispatch);
-    device::SetFrameHook(OnFrame);
+    device::SetFrameHook(AfterFrame);
 }
 
 void StopFrames() {

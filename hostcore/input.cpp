@@ -21,6 +21,12 @@ constexpr int launchSource = 256, padBSource = 257, rightButtonSource = 258, sou
 bool sourceDown[sourceCount] = {};
 WPARAM sourceCode[sourceCount] = {};
 int holders[256] = {};  // how many sources hold each device key down
+// A press and its release between two frames would reach the game as
+// nothing: both are dispatched before the next frame reads the key. Such a
+// release waits for the end of that frame, so every press is held for one.
+bool downSinceFrame[256] = {};
+bool upWaiting[256] = {};
+bool releasingAll = false;  // a pause or a lost focus: no frame follows to wait for
 bool returnSwallowed = false;  // Alt+Enter went to the full-screen switch
 bool closeSent = false;
 
@@ -79,13 +85,28 @@ void Hold(int source, WPARAM code, bool down, bool repeat) {
         } else if (!repeat) {
             return;
         }
+        downSinceFrame[code] = true;
+        upWaiting[code] = false;
         Post(WM_KEYDOWN, code, 0);
         return;
     }
     if (!sourceDown[source]) return;
     sourceDown[source] = false;
     code = sourceCode[source];
-    if (--holders[code] == 0) Post(WM_KEYUP, code, 0);
+    if (--holders[code] > 0) return;
+    if (downSinceFrame[code] && !releasingAll)
+        upWaiting[code] = true;
+    else
+        Post(WM_KEYUP, code, 0);
+}
+
+void PostWaitingUps() {
+    for (int code = 0; code < 256; ++code) {
+        downSinceFrame[code] = false;
+        if (!upWaiting[code]) continue;
+        upWaiting[code] = false;
+        Post(WM_KEYUP, static_cast<WPARAM>(code), 0);
+    }
 }
 
 void HideCursor() {
@@ -168,9 +189,14 @@ HostUse HostKey(int key, bool down, bool repeat, unsigned modifiers, Micros now)
 }  // namespace
 
 
+// Before a pause or a lost focus every key goes up at once: no frame follows
+// to hold a short press for.
 void ReleaseAll(Micros) {
+    releasingAll = true;
     for (int s = 0; s < sourceCount; ++s)
         if (sourceDown[s]) Hold(s, 0, false, false);
+    releasingAll = false;
+    PostWaitingUps();
     steerLeft = steerRight = false;
     direction = 0;
     std::fill(std::begin(dpad), std::end(dpad), false);
@@ -178,9 +204,13 @@ void ReleaseAll(Micros) {
 
 void RestartHeld(Micros now) { steerLast = padLast = now; }
 
+void InputAfterFrame() { PostWaitingUps(); }
+
 void ResetInput() {
     std::fill(std::begin(sourceDown), std::end(sourceDown), false);
     std::fill(std::begin(holders), std::end(holders), 0);
+    std::fill(std::begin(downSinceFrame), std::end(downSinceFrame), false);
+    std::fill(std::begin(upWaiting), std::end(upWaiting), false);
     returnSwallowed = false;
     closeSent = false;
     stylusKnown = false;

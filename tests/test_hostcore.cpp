@@ -14,6 +14,7 @@
 #include "sim/sim.h"
 #include "support.h"
 #include "trace/trace.h"
+#include "hostcore/core.h"
 #include "hostcore/hostcore.h"
 #include "hostcore/screen.h"
 
@@ -49,9 +50,11 @@ public:
                                                       : "[mute]");
     }
 
-private:
     void Add(const std::string& word) { log += (log.empty() ? "" : "; ") + word; }
 };
+
+// The host Run logs to, for the steps that note something of their own.
+LogHost* running = nullptr;
 
 // One host event at a time in milliseconds.
 struct Step {
@@ -98,6 +101,13 @@ std::function<void(Micros)> Update() {
 std::function<void(Micros)> Close() {
     return [](Micros) { hostcore::CloseRequested(); };
 }
+// A frame of the game has run (what the device's frame hook calls).
+std::function<void(Micros)> Frame() {
+    return [](Micros) {
+        running->Add("[frame]");
+        hostcore::AfterFrame(0);
+    };
+}
 
 struct Case {
     const char* name;
@@ -113,12 +123,14 @@ std::string Run(const Case& c, bool* paused) {
     ResetGameVariables();
     stylusMoveX = 100;
     LogHost log;
+    running = &log;
     hostcore::Settings s;
     s.autopause = c.autopause;
     hostcore::Start(&log, s, 0);
     for (const Step& step : c.steps) step.event(static_cast<Micros>(step.ms) * 1000);
     *paused = hostcore::Paused();
     hostcore::Reset();
+    running = nullptr;
     return log.log;
 }
 
@@ -134,17 +146,19 @@ using PB = hostcore::PadButton;
 
 TEST(HostCore, KeysMapToTheDevicesKeysAndTheHostsCommands) {
     Check({
-        {"arrows are the device's arrows", {{0, Down(keys::up)}, {5, Up(keys::up)}, {6, Down(keys::down)}}, "down 38; up 38; down 40"},
-        {"Space and Enter are button A", {{0, Down(keys::space)}, {1, Up(keys::space)}, {2, Down(keys::enter)}},
-         "down 193; up 193; down 193"},
-        {"auto-repeat writes key-down again", {{0, Down(keys::up)}, {30, Repeat(keys::up)}, {60, Up(keys::up)}},
-         "down 38; down 38; up 38"},
+        {"arrows are the device's arrows", {{0, Down(keys::up)}, {3, Frame()}, {5, Up(keys::up)}, {6, Down(keys::down)}},
+         "down 38; [frame]; up 38; down 40"},
+        {"Space and Enter are button A", {{0, Down(keys::space)}, {1, Frame()}, {1, Up(keys::space)}, {2, Down(keys::enter)}},
+         "down 193; [frame]; up 193; down 193"},
+        {"auto-repeat writes key-down again", {{0, Down(keys::up)}, {30, Repeat(keys::up)}, {40, Frame()}, {60, Up(keys::up)}},
+         "down 38; down 38; [frame]; up 38"},
         {"a key-up without its key-down is nothing", {{0, Up(keys::up)}}, ""},
         {"two keys hold button A until both are up",
-         {{0, Down(keys::space)}, {1, Down(keys::enter)}, {2, Up(keys::space)}, {3, Up(keys::enter)}},
-         "down 193; down 193; up 193"},
+         {{0, Down(keys::space)}, {1, Down(keys::enter)}, {1, Frame()}, {2, Up(keys::space)}, {3, Up(keys::enter)}},
+         "down 193; down 193; [frame]; up 193"},
         {"the launch button holds button A with the keys",
-         {{0, Launch(true)}, {1, Down(keys::space)}, {2, Launch(false)}, {3, Up(keys::space)}}, "down 193; down 193; up 193"},
+         {{0, Launch(true)}, {1, Down(keys::space)}, {1, Frame()}, {2, Launch(false)}, {3, Up(keys::space)}},
+         "down 193; down 193; [frame]; up 193"},
         {"keys the game has no use for", {{0, Down(0x41)}, {1, Down(0x70)}, {2, Up(0x41)}}, ""},
         {"Escape only leaves full screen, once per press, and never reaches the game",
          {{0, Down(keys::escape)}, {30, Repeat(keys::escape)}, {40, Up(keys::escape)}}, "[leave fullscreen]"},
@@ -156,11 +170,22 @@ TEST(HostCore, KeysMapToTheDevicesKeysAndTheHostsCommands) {
         {"with Ctrl or a system key a key is the host's shortcut",
          {{0, Down(keys::up, hostcore::mods::ctrl)}, {1, Down(keys::m, hostcore::mods::meta)}, {2, Up(keys::up)}}, ""},
         {"a key held before Ctrl went down is still let go",
-         {{0, Down(keys::up)}, {1, Up(keys::up, hostcore::mods::ctrl)}}, "down 38; up 38"},
+         {{0, Down(keys::up)}, {0, Frame()}, {1, Up(keys::up, hostcore::mods::ctrl)}}, "down 38; [frame]; up 38"},
         {"Shift changes nothing", {{0, Down(keys::space, hostcore::mods::shift)}}, "down 193"},
         {"the right mouse button holds button A, not a tap",
-         {{0, Click(50, 60, hostcore::Button::Right)}, {9, RightUp()}, {10, RightUp()}}, "down 193; up 193"},
+         {{0, Click(50, 60, hostcore::Button::Right)}, {5, Frame()}, {9, RightUp()}, {10, RightUp()}},
+         "down 193; [frame]; up 193"},
         {"close is sent once", {{0, Close()}, {1, Close()}}, "close"},
+        // A press shorter than a frame: the game's next frame must see it.
+        {"a key pressed and let go between frames is held for the next one",
+         {{0, Down(keys::up)}, {1, Up(keys::up)}, {2, Frame()}, {3, Frame()}}, "down 38; [frame]; up 38; [frame]"},
+        {"so is button A from a key, the right button, the launch button and the pad's B",
+         {{0, Down(keys::space)}, {1, Up(keys::space)}, {2, Frame()}, {3, Click(5, 5, hostcore::Button::Right)},
+          {4, RightUp()}, {5, Frame()}, {6, Launch(true)}, {7, Launch(false)}, {8, Frame()}, {9, Pad(PB::B, true)},
+          {10, Pad(PB::B, false)}, {11, Frame()}},
+         "down 193; [frame]; up 193; down 193; [frame]; up 193; down 193; [frame]; up 193; down 193; [frame]; up 193"},
+        {"pressed again before the frame, the key is simply held",
+         {{0, Down(keys::up)}, {1, Up(keys::up)}, {2, Down(keys::up)}, {3, Frame()}, {4, Frame()}}, "down 38; down 38; [frame]; [frame]"},
     });
 }
 
@@ -248,9 +273,10 @@ TEST(HostCore, KeyboardSteeringRampsAlongThePaddlesLineWithOneCap) {
         {"the step counts from the key's press, not from the last update",
          {{0, Update()}, {90, Down(keys::right)}, {100, Update()}}, "down 39; move 101 257"},
         {"both held stand still; letting one go steers the other way afresh",
-         {{0, Down(keys::right)}, {50, Down(keys::left)}, {60, Update()}, {100, Up(keys::right)}, {200, Update()}},
-         "down 39; down 37; up 39; move 82 257"},
-        {"released keys stop", {{0, Down(keys::right)}, {100, Up(keys::right)}, {200, Update()}}, "down 39; up 39"},
+         {{0, Down(keys::right)}, {50, Down(keys::left)}, {60, Update()}, {60, Frame()}, {100, Up(keys::right)}, {200, Update()}},
+         "down 39; down 37; [frame]; up 39; move 82 257"},
+        {"released keys stop", {{0, Down(keys::right)}, {100, Up(keys::right)}, {200, Update()}, {201, Frame()}},
+         "down 39; [frame]; up 39"},
         {"a pause ends the steering", {{0, Down(keys::right)}, {10, Down(keys::p)}, {20, Down(keys::p)}, {200, Update()}},
          "down 39; up 39; [paused]; [resumed]"},
         {"the right edge", {{0, Down(keys::right)}, {100, Move(230, 100)}}, "down 39; move 230 100"},
@@ -270,11 +296,11 @@ TEST(HostCore, GamepadCursorMovesTapsAndLaunches) {
          {{0, Pad(PB::A, true)}, {1, Pad(PB::A, false)}}, "tap 120 160"},
         {"the d-pad ramps like the keys",
          {{0, Move(60, 100)}, {0, Pad(PB::Down, true)}, {100, Update()}}, "move 60 100; move 60 118"},
-        {"B is button A", {{0, Pad(PB::B, true)}, {9, Pad(PB::B, false)}}, "down 193; up 193"},
+        {"B is button A", {{0, Pad(PB::B, true)}, {5, Frame()}, {9, Pad(PB::B, false)}}, "down 193; [frame]; up 193"},
         {"unplugged, what the pads held is let go",
-         {{0, Pad(PB::B, true)}, {0, Pad(PB::Right, true)}, {0, Stick(1, 1)}, {1, [](Micros) { hostcore::PadsGone(); }},
-          {100, Update()}},
-         "down 193; up 193"},
+         {{0, Pad(PB::B, true)}, {0, Pad(PB::Right, true)}, {0, Stick(1, 1)}, {0, Frame()},
+          {1, [](Micros) { hostcore::PadsGone(); }}, {100, Update()}},
+         "down 193; [frame]; up 193"},
         {"the cursor stops at the screen's edges",
          {{0, Move(230, 310)}, {0, Stick(1, 1)}, {0, Update()}, {100, Update()}, {200, Update()}}, "move 230 310; move 239 319"},
     });
