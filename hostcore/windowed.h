@@ -1,36 +1,17 @@
 // What the windowed game hosts (brickplay on the desktop, brickplay.exe on
-// Windows) share besides the core: the player's options, the first failure
-// of the start-up and --record. Each host keeps its own option reading,
-// messages and window.
+// Windows) share besides the core: the player's options (options.h), the
+// first failure of the start-up and --record. Each host keeps its window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "command_line.h"
-#include "pacing.h"
+#include "options.h"
 
 namespace hostcore {
 
-// The options a player gives the game.
-struct PlayerOptions {
-    int scale = 0;  // 0: the largest that fits the screen
-    bool fullscreen = false;
-    std::string root;
-    std::string record;  // empty: no recording
-    uint32_t deviceFrameMs = hostcore::deviceFrameMs;  // frames at least this far apart, the handheld's speed; 0: off
-    bool autopause = true;  // losing the focus pauses the game
-    bool mute = false;      // start without sound (M switches)
-};
-
-// The options both windowed hosts read alike: --scale, --fullscreen,
-// --root, --record, --mute and --no-autopause. False when the option args
-// stands at is none of them; true when it was read into *o, *error then
-// saying what was wrong with it (empty when nothing was).
-bool ReadPlayerOption(CommandLine& args, PlayerOptions* o, std::string* error);
-
 // The controls as --help lists them under the options, up to the gamepad's
-// lines, which each host writes for the gamepads it reads.
+// lines.
 constexpr const char* controlsHelp =
     "\n"
     "Controls:\n"

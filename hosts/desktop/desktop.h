@@ -15,7 +15,6 @@ namespace desktop {
 
 // ---- main.cpp: the host's options
 struct Options : hostcore::PlayerOptions {
-    std::string replay;  // a recording to watch instead of playing (replay.cpp)
     std::string dataFolder;  // $XDG_DATA_HOME/brickplay: the host's own files
 };
 const Options& CurrentOptions();

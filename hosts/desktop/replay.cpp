@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop.h"
+#include "hostcore/options.h"
 
 namespace desktop {
 
@@ -24,11 +25,7 @@ int StartReplay(const Options& o) {
     std::string path(self, static_cast<size_t>(n));
     path = path.substr(0, path.rfind('/') + 1) + "brickplay-replay";
     std::vector<std::string> args = {path};
-    if (o.scale) args.push_back("--scale=" + std::to_string(o.scale));
-    if (o.fullscreen) args.push_back("--fullscreen");
-    if (o.mute) args.push_back("--mute");
-    args.push_back("--");
-    args.push_back(o.replay);
+    for (const std::string& a : hostcore::ReplayViewerArguments(o)) args.push_back(a);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

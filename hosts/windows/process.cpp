@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "win32.h"
 
@@ -63,6 +65,60 @@ void Write(bool error, const std::string& text) {
     } else {
         WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
+}
+
+namespace {
+
+// One argument as CommandLineToArgvW reads it back: quoted, with the
+// backslashes before a quote (and before the closing quote) doubled.
+std::wstring Quoted(const std::wstring& a) {
+    std::wstring out = L"\"";
+    size_t slashes = 0;
+    for (wchar_t c : a) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+        slashes = 0;
+        out += c;
+    }
+    out.append(slashes * 2, L'\\');
+    return out + L"\"";
+}
+
+}  // namespace
+
+int RunBeside(const std::string& program, const std::vector<std::string>& args, std::string* why) {
+    // This program's own folder, never the PATH or the current folder.
+    std::wstring self(32768, L'\0');
+    DWORD n = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (n == 0 || n >= self.size()) return *why = "cannot find its own folder", -1;
+    self.resize(n);
+    std::wstring path = self.substr(0, self.find_last_of(L"\\/") + 1) + Wide(program);
+    std::wstring line = Quoted(path);
+    for (const std::string& a : args) line += L" " + Quoted(Wide(a));
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    // The child writes where this program would: its streams, when it has them.
+    HANDLE out = Stream(false), err = Stream(true);
+    BOOL inherit = FALSE;
+    if (out && err) {
+        start.dwFlags = STARTF_USESTDHANDLES;
+        start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        start.hStdOutput = out;
+        start.hStdError = err;
+        inherit = TRUE;
+    }
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, inherit, 0, nullptr, nullptr, &start, &child))
+        return *why = "cannot start " + Utf8(path.c_str()) + " (error " + std::to_string(GetLastError()) + ")", -1;
+    CloseHandle(child.hThread);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hProcess);
+    return static_cast<int>(code);
 }
 
 void PreciseTimers() {

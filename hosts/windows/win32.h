@@ -100,6 +100,10 @@ std::vector<std::string> Arguments();
 // Writes to the standard output or error the program was given, or to the
 // console of the command prompt it was started from; nothing without either.
 void Write(bool error, const std::string& text);
+// Runs the program of that name in this program's own folder with args,
+// its output where this program's goes, and waits for it: its exit code,
+// or -1 with *why when it cannot be started.
+int RunBeside(const std::string& program, const std::vector<std::string>& args, std::string* why);
 // Waits and timers to the millisecond for the rest of the process, so a
 // frame 8 ms after the last starts on time.
 void PreciseTimers();

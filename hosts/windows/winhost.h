@@ -11,9 +11,11 @@
 
 namespace windows {
 
-// ---- main.cpp: the host's options (--device-speed is on or off here)
+// ---- main.cpp: the host's options
 using Options = hostcore::PlayerOptions;
 const Options& CurrentOptions();
+// --replay FILE: the replay window in this program's place; its exit code.
+int StartReplay(const Options& options);
 // The first failure that stops the start-up; main reports it after WinMain.
 using hostcore::Fail;
 using hostcore::Failed;

@@ -22,6 +22,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import command_lines  # noqa: E402
 import wine  # noqa: E402
 from x_tests import STARTED, Game, fnv1a, letterbox_black, replay, settled, start_launch_drag, title_hash  # noqa: E402
 from xserver import TIMEOUT, Failure, check, run_scenario, tail  # noqa: E402
@@ -236,22 +238,24 @@ def scenario_sound(a, x, tmp, env):
 
 
 def scenario_options(a, x, tmp, env):
-    """--help and --version print and exit 0; a bad option is one line and 2."""
-    def run(*args):
+    """The command lines of tests/command_lines.py give what they give on the
+    desktop, and --help prints the desktop's help byte for byte."""
+    def run(args):
         log = os.path.join(tmp, "options.stderr")
         with open(log, "w") as err:
             r = subprocess.run([wine.wine_program(), a.game] + list(args), env=wine_env(env, "options", x),
-                               stdout=subprocess.PIPE, stderr=err, text=True, timeout=TIMEOUT)
-        with open(log) as f:
+                               stdout=subprocess.PIPE, stderr=err, timeout=TIMEOUT)
+        with open(log, encoding="utf-8", errors="replace") as f:
             ours = [line for line in f.read().splitlines() if line.startswith("brickplay")]
-        return r.returncode, r.stdout, ours
-    rc, out, _ = run("--help")
-    check(rc == 0 and out.startswith("usage: brickplay") and "%APPDATA%\\BrickPlay" in out, "--help gave %d: %r" % (rc, out))
-    rc, out, _ = run("--version")
-    check(rc == 0 and out == "brickplay %s\n" % a.version, "--version gave %d: %r" % (rc, out))
-    rc, out, err = run("--scale", "12")
-    check(rc == 2 and out == "" and err == ["brickplay: --scale needs a whole number from 1 to 9 (try --help)"],
-          "--scale 12 gave %d: %r %r" % (rc, out, err))
+        return r.returncode, r.stdout.decode("utf-8", "replace"), ours
+    faults = command_lines.check_table(run, a.version)
+    check(not faults, "brickplay.exe differs from the table:\n" + "\n".join(faults))
+    native = os.path.join(os.path.dirname(a.sim), "brickplay")
+    check(os.path.exists(native), "no native brickplay beside " + a.sim)
+    want = subprocess.run([native, "--help"], stdout=subprocess.PIPE, timeout=TIMEOUT).stdout.decode()
+    rc, out, _ = run(["--help"])
+    check(rc == 0 and out == want, "--help differs from the desktop's:\n%s\n---\n%s" % (out, want))
+    check("%APPDATA%\\BrickPlay" in out, "--help does not say where Windows keeps the progress")
 
 
 SCENARIOS = {
