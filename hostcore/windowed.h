@@ -28,6 +28,14 @@ void Fail(const std::string& message);
 bool Failed();
 const std::string& Failure();
 
+// The count of games in which the player launched the ball (launched.cpp),
+// kept as launched-games in the host's data folder, which must exist for a
+// save. A file that is missing or unreadable counts as none (the hint shows
+// again); a save that fails is not worth a word, so only false says it.
+int LoadLaunchedGames(const std::string& folder);
+bool SaveLaunchedGames(const std::string& folder, int count);
+std::string LaunchedGamesFile(const std::string& folder);
+
 // --record FILE, once the window stands: the session written by the core's
 // file recorder (StartRecordingToFile) while it runs, nothing when path is
 // empty. say is told of a failed write; a file that cannot be made, or a

@@ -43,6 +43,7 @@ public:
             case hostcore::Command::ToggleMute: hostcore::SoundSwitched(windows::ToggleMute(), windows::Now()); break;
         }
     }
+    void LaunchedGamesChanged(int count) override { windows::SaveLaunchedGames(count); }
 };
 WindowsHost coreHost;
 

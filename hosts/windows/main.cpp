@@ -19,6 +19,12 @@ Options options;
 
 const Options& CurrentOptions() { return options; }
 
+std::string dataFolder;
+
+void SaveLaunchedGames(int count) {
+    if (!dataFolder.empty() && MakeFolders(dataFolder)) hostcore::SaveLaunchedGames(dataFolder, count);
+}
+
 void Say(const std::string& line) { windows::Write(true, "brickplay: " + line + "\n"); }
 
 // --replay FILE: the recording is watched in brickplay-replay.exe, which
@@ -45,7 +51,8 @@ int main() {
     windows::BeDpiAware();
     windows::PreciseTimers();
     std::string why;
-    if (o.root.empty()) o.root = windows::ProgressFolder(&why);
+    windows::dataFolder = windows::ProgressFolder(&why);
+    if (o.root.empty()) o.root = windows::dataFolder;
     // Without the folder the game still runs, but its progress cannot be
     // kept, which is worth saying.
     if (o.root.empty() || !windows::MakeFolders(o.root)) {
@@ -62,6 +69,7 @@ int main() {
     hostcore::Settings settings;
     settings.autopause = o.autopause;
     settings.deviceFrameMs = o.deviceFrameMs;
+    if (!windows::dataFolder.empty()) settings.launchedGames = hostcore::LoadLaunchedGames(windows::dataFolder);
     hostcore::Start(&windows::CoreHost(), settings, windows::Now());
     windows::StartSound();
     static WCHAR commandLine[] = u"";

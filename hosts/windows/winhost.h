@@ -14,6 +14,11 @@ namespace windows {
 // ---- main.cpp: the host's options
 using Options = hostcore::PlayerOptions;
 const Options& CurrentOptions();
+// %APPDATA%\BrickPlay, where the host keeps its own files whatever --root
+// says (empty when the system names no such folder).
+extern std::string dataFolder;
+// The launched-games count (hostcore/launched.cpp) kept there.
+void SaveLaunchedGames(int count);
 // --replay FILE: the replay window in this program's place; its exit code.
 int StartReplay(const Options& options);
 // The first failure that stops the start-up; main reports it after WinMain.

@@ -16,6 +16,7 @@ a time, and each ends the prefix's server when it is done.
 usage: wine_window.py --game BRICKPLAY_EXE --prefix PREFIX --version VERSION --sim BRICKPLAY_SIM
        --xclose XCLOSE --xprobe XPROBE SCENARIO
 """
+import glob
 import os
 import subprocess
 import sys
@@ -103,6 +104,12 @@ def scenario_exit(a, x, tmp, env):
     check(ours == ["brickplay: no sound: no audio device"], "without an audio driver the game said %r" % ours)
 
 
+def launched_games_files():
+    """The launched-games count in the prefix's %APPDATA%\\BrickPlay."""
+    return glob.glob(os.path.join(ARGS.prefix, "drive_c", "users", "*", "AppData", "Roaming", "BrickPlay",
+                                  "launched-games"))
+
+
 def scenario_play(a, x, tmp, env):
     """START, the stage's setup, a launch with Space and a drag through the
     real window; closing it ends the game with 0. The recording replays in
@@ -110,6 +117,8 @@ def scenario_play(a, x, tmp, env):
     root = os.path.join(tmp, "root")
     os.makedirs(root)
     recording = os.path.join(tmp, "session.sim")
+    for old in launched_games_files():
+        os.remove(old)
     game = start(x, tmp, env, ["--root", windows_path(root), "--record", windows_path(recording)])
     title = settled(game)
     play, flying, dragged = start_launch_drag(x, game, title)
@@ -117,6 +126,15 @@ def scenario_play(a, x, tmp, env):
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
     check(rc == 0, "closing the window gave %d: %s" % (rc, tail(game.stderr_path)))
+
+    # The launched-games count, as the desktop keeps it: in the host's own
+    # folder, whatever --root says.
+    counts = launched_games_files()
+    check(len(counts) == 1, "the launched-games count was not kept in %%APPDATA%%\\BrickPlay: %r" % counts)
+    with open(counts[0], "rb") as f:
+        count = f.read()
+    check(count == b"1\n", "the launched-games file holds %r, not 1" % count)
+    check("launched-games" not in os.listdir(root), "the count was kept in --root's folder")
 
     frames, text = replay(a.sim, recording, tmp)
     check("tap 120 214" in text, "the click on START was not recorded as tap 120 214:\n" + text)
