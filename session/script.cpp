@@ -172,7 +172,12 @@ bool ReadScript(const std::string& path, std::string* text, std::string* error) 
         // A folder opens, but reads as nothing (or fails oddly): refused, not run as an empty script.
         if (std::filesystem::is_directory(where, e))
             return *error = name + ": cannot be read (it is a folder)", false;
+#ifdef _WIN32
+        // The narrow calls take the system's code page, which cannot name every file.
+        in = _wfopen(where.c_str(), L"rb");
+#else
         in = std::fopen(path.c_str(), "rb");
+#endif
         if (!in) {
             int why = errno;
             // Opening says only "no such file" for a link to nothing.

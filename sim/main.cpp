@@ -4,7 +4,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
+#ifdef _WIN32
+#include <filesystem>
+#endif
+
+#include "arguments.h"
 #include "device/device.h"
 #include "output/output.h"
 #include "sim.h"
@@ -87,9 +94,10 @@ struct Command {
 bool standardClosed[3];
 
 // Reads the options; -1 to go on, otherwise the exit status.
-int ParseOptions(int argc, char** argv, Command* command) {
+int ParseOptions(const std::vector<std::string>& argv, Command* command) {
     SimOptions& options = command->options;
-    for (int i = 1; i < argc; ++i) {
+    const size_t argc = argv.size();
+    for (size_t i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string value;
         bool hasValue = false;
@@ -190,9 +198,16 @@ int LoadScript(const Command& command, std::vector<session::ScriptCommand>* scri
 
 // Why the root folder cannot hold the progress file; empty when it can.
 std::string RootProblem(const std::string& root) {
+#ifdef _WIN32
+    std::error_code e;
+    std::filesystem::file_status st = std::filesystem::status(std::filesystem::path(std::u8string(root.begin(), root.end())), e);
+    if (e) return e.message();
+    if (!std::filesystem::is_directory(st)) return "not a folder";
+#else
     struct stat st;
     if (stat(root.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISDIR(st.st_mode)) return "not a folder";
+#endif
     std::string why = output::OutputProblem(root + "/.brickplay-sim-probe");
     const std::string prefix = "cannot be written (";
     if (why.rfind(prefix, 0) == 0) why = why.substr(prefix.size(), why.size() - prefix.size() - 1);
@@ -305,7 +320,7 @@ int main(int argc, char** argv) {
     Command command;
     std::vector<session::ScriptCommand> script;
     command.options.hashThreads = FrameHashWorkers::ThreadsForThisMachine();
-    int code = ParseOptions(argc, argv, &command);
+    int code = ParseOptions(Arguments(argc, argv), &command);
     if (code < 0) code = LoadScript(command, &script);
     if (code < 0) code = CheckPaths(command);
     if (code < 0) code = Run(command, script);

@@ -12,6 +12,16 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Paths are UTF-8 here, as everywhere in the program; a narrow path would
+// be taken in the system's code page, which cannot hold every name.
+fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
+std::string TextOf(const fs::path& path) {
+    std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+}  // namespace
+
 std::string MakeTemporaryRoot(const std::string& prefix) {
     std::error_code e;
     fs::path base = fs::temp_directory_path(e);
@@ -22,7 +32,7 @@ std::string MakeTemporaryRoot(const std::string& prefix) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix;
         for (int i = 0; i < 8; ++i) name += letters[pick() % (sizeof letters - 1)];
-        if (fs::create_directory(base / name, e)) return (base / name).string();
+        if (fs::create_directory(base / name, e)) return TextOf(base / name);
         if (e) return std::string();
     }
     return std::string();
@@ -31,9 +41,9 @@ std::string MakeTemporaryRoot(const std::string& prefix) {
 void RemoveTemporaryRoot(const std::string& path) {
     if (path.empty()) return;
     std::error_code e;
-    for (const auto& entry : fs::directory_iterator(path, e))
+    for (const auto& entry : fs::directory_iterator(PathOf(path), e))
         if (!entry.is_directory(e)) fs::remove(entry.path(), e);
-    fs::remove(path, e);
+    fs::remove(PathOf(path), e);
 }
 
 namespace {

@@ -11,6 +11,7 @@ failure, so a failure of Wine itself is never hidden.
     python3 wine.py prefix PREFIX
     python3 wine.py golden PREFIX OUT SIM_EXE NATIVE_SIM SCRIPTS
     python3 wine.py files PREFIX OUT SIM_EXE EXIT_SCRIPT
+    python3 wine.py paths PREFIX OUT SIM_EXE EXIT_SCRIPT
 """
 import os
 import shutil
@@ -252,6 +253,61 @@ def progress_file(prefix, out, sim_exe, script):
     print("wine.py: the progress file is saved whole over a longer one, and a folder in its place is refused")
 
 
+def non_ascii_paths(prefix, out, sim_exe, script):
+    """brickplay-sim.exe takes names no code page holds in every argument
+    (the script, --root, --trace, --events, --shot) and in %TEMP%, writes
+    the files so named and no others, and removes its temporary folder."""
+    require_prefix(prefix)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    log = os.path.join(out, "wine.log")
+    failures = []
+    folder = os.path.join(out, "ünï")
+    os.makedirs(os.path.join(folder, "Ωroot"))
+    odd_script = os.path.join(folder, "é script.sim")
+    shutil.copy(script, odd_script)
+    # A name the code page would make ASCII of must not land on this one.
+    with open(os.path.join(out, "o.txt"), "w") as f:
+        f.write("kept\n")
+    cases = [
+        ("SCRIPT", [], None),
+        ("--root", ["--root", windows_path(os.path.join(folder, "Ωroot"))], os.path.join(folder, "Ωroot", "dazED.dat")),
+        ("--trace", ["--trace", windows_path(os.path.join(out, "é.json"))], os.path.join(out, "é.json")),
+        ("--events", ["--events", windows_path(os.path.join(out, "Ω.txt"))], os.path.join(out, "Ω.txt")),
+        ("--shot", ["--shot", "2=" + windows_path(os.path.join(out, "ü.png"))], os.path.join(out, "ü.png")),
+    ]
+    for name, args, made in cases:
+        done = run(prefix, log, [sim_exe, "--no-fb"] + args + [windows_path(odd_script)], stderr_too=True)
+        if done.returncode != 0:
+            failures.append("%s: exit %d: %s" % (name, done.returncode, done.stderr.decode("utf-8", "replace").strip()[-400:]))
+        elif made and (not os.path.isfile(made) or os.path.getsize(made) == 0):
+            failures.append("%s: %s was not written" % (name, made))
+    with open(os.path.join(out, "o.txt")) as f:
+        if f.read() != "kept\n":
+            failures.append("o.txt was written over")
+    expected = {"o.txt", "ünï", "é.json", "Ω.txt", "ü.png", "wine.log"}
+    extra = set(os.listdir(out)) - expected
+    if extra:
+        failures.append("files nobody asked for: %s" % sorted(extra))
+    # %TEMP% is Wine's own unless a Windows program sets it.
+    temp = os.path.join(out, "tëmp")
+    os.makedirs(temp)
+    plain_script = os.path.join(folder, "exit.sim")  # no space: cmd's quoting stays out of it
+    shutil.copy(script, plain_script)
+    done = run(prefix, log, ["cmd", "/c", "set TEMP=%s&& set TMP=%s&& %s --no-fb %s" %
+                             (windows_path(temp), windows_path(temp), windows_path(sim_exe), windows_path(plain_script))],
+               stderr_too=True)
+    said = done.stderr.decode("utf-8", "replace")
+    if done.returncode != 0 or "brickplay-sim-" not in said:
+        failures.append("with %%TEMP%% at %s: exit %d: %s" % (temp, done.returncode, said.strip()[-400:]))
+    if os.listdir(temp):
+        failures.append("with %%TEMP%% at %s the temporary folder was left: %s" % (temp, os.listdir(temp)))
+    end_server(prefix)
+    if failures:
+        raise Failure("\n".join(failures) + "\nWine's log ends:\n" + tail(log))
+    print("wine.py: names beyond the code page work in every argument and in %TEMP%")
+
+
 def main(argv):
     try:
         if len(argv) == 3 and argv[1] == "prefix":
@@ -260,6 +316,8 @@ def main(argv):
             golden(*argv[2:])
         elif len(argv) == 6 and argv[1] == "files":
             progress_file(*argv[2:])
+        elif len(argv) == 6 and argv[1] == "paths":
+            non_ascii_paths(*argv[2:])
         else:
             print(__doc__.strip().split("\n\n")[-1], file=sys.stderr)
             return 2
