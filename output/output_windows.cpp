@@ -32,8 +32,29 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
+// Whether the last part of a path is one of the names Windows keeps for its
+// devices in every folder (NUL, CON, COM1, aux.txt, LPT1.json, CONIN$ ...):
+// the file system would report nothing there, and the write would go to
+// the device.
+bool DeviceName(const std::string& path) {
+    size_t slash = path.find_last_of("/\\:");
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    name = name.substr(0, name.find('.'));  // the device's name with any extension
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL" || name == "CONIN$" || name == "CONOUT$")
+        return true;
+    if (name.rfind("COM", 0) != 0 && name.rfind("LPT", 0) != 0) return false;
+    const std::string number = name.substr(3);
+    // A digit, or the superscript one, two or three.
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
 // What is at the target when it is not a plain file or nothing; empty when it may be written.
 std::string KindOf(const std::string& path) {
+    if (DeviceName(path)) return "is a device, not a plain file";
     std::error_code e;
     fs::file_status st = fs::symlink_status(PathOf(path), e);
     if (st.type() == fs::file_type::not_found || st.type() == fs::file_type::regular) return "";

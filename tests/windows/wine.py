@@ -12,6 +12,7 @@ failure, so a failure of Wine itself is never hidden.
     python3 wine.py golden PREFIX OUT SIM_EXE NATIVE_SIM SCRIPTS
     python3 wine.py files PREFIX OUT SIM_EXE EXIT_SCRIPT
     python3 wine.py paths PREFIX OUT SIM_EXE EXIT_SCRIPT
+    python3 wine.py devices PREFIX OUT SIM_EXE EXIT_SCRIPT
 """
 import os
 import shutil
@@ -57,13 +58,14 @@ def wine_program():
     raise Failure("wine is not installed (Debian packages wine and wine64)")
 
 
-def run(prefix, log, argv, timeout=TIMEOUT, stderr_too=False):
-    """Runs argv under Wine; stdout is returned, and stderr too when asked
-    (the program's lines among Wine's), which also goes to log."""
+def run(prefix, log, argv, timeout=TIMEOUT, stderr_too=False, cwd=None):
+    """Runs argv under Wine (in the folder cwd, when given); stdout is
+    returned, and stderr too when asked (the program's lines among Wine's),
+    which also goes to log."""
     with open(log, "ab") as err:
         try:
             done = subprocess.run([wine_program()] + argv, env=wine_env(prefix), stdout=subprocess.PIPE,
-                                  stderr=subprocess.PIPE if stderr_too else err, timeout=timeout)
+                                  stderr=subprocess.PIPE if stderr_too else err, timeout=timeout, cwd=cwd)
             if stderr_too:
                 err.write(done.stderr)
         except subprocess.TimeoutExpired:
@@ -308,6 +310,31 @@ def non_ascii_paths(prefix, out, sim_exe, script):
     print("wine.py: names beyond the code page work in every argument and in %TEMP%")
 
 
+def device_names(prefix, out, sim_exe, script):
+    """The names Windows keeps for devices in every folder are refused as
+    outputs before the run, with exit 2, as a device is on Linux."""
+    require_prefix(prefix)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    log = os.path.join(out, "wine.log")
+    failures = []
+    cases = [("--trace", "NUL"), ("--events", "CON"), ("--shot", "1=COM1"), ("--trace", "aux.txt"),
+             ("--events", windows_path(os.path.join(out, "LPT1.json"))), ("--trace", "CONIN$"),
+             ("--events", "com¹.log"), ("--trace", "Nul .txt")]
+    for option, value in cases:
+        done = run(prefix, log, [sim_exe, "--no-fb", option, value, windows_path(script)], stderr_too=True, cwd=out)
+        said = [line for line in done.stderr.decode("utf-8", "replace").splitlines() if line.startswith("brickplay-sim:")]
+        if done.returncode != 2 or not said or "is a device, not a plain file" not in said[0] or "root folder" in said[0]:
+            failures.append("%s %s: exit %d, %r" % (option, value, done.returncode, said[:2]))
+    left = sorted(set(os.listdir(out)) - {"wine.log"})
+    if left:
+        failures.append("files were made: %s" % left)
+    end_server(prefix)
+    if failures:
+        raise Failure("\n".join(failures) + "\nWine's log ends:\n" + tail(log))
+    print("wine.py: %d device names are refused before the run" % len(cases))
+
+
 def main(argv):
     try:
         if len(argv) == 3 and argv[1] == "prefix":
@@ -318,6 +345,8 @@ def main(argv):
             progress_file(*argv[2:])
         elif len(argv) == 6 and argv[1] == "paths":
             non_ascii_paths(*argv[2:])
+        elif len(argv) == 6 and argv[1] == "devices":
+            device_names(*argv[2:])
         else:
             print(__doc__.strip().split("\n\n")[-1], file=sys.stderr)
             return 2
