@@ -236,6 +236,14 @@ int CheckPaths(const Command& command) {
     if (command.rootGiven) outputs.push_back({"the progress file", command.options.root + "/dazED.dat"});
     std::vector<output::FileIdentity> ids;
     for (const auto& output : outputs) ids.push_back(output::IdentityOf(output.second));
+    // The script has been read, but an output over it would lose it.
+    if (command.scriptPath != "-") {
+        const output::FileIdentity script = output::IdentityOf(command.scriptPath);
+        for (size_t i = 0; i < outputs.size(); ++i)
+            if (ids[i] == script)
+                return Bad(outputs[i].first + " " + outputs[i].second +
+                           " is the script " + command.scriptPath + "; it would be written over");
+    }
     for (size_t i = 0; i < outputs.size(); ++i)
         for (size_t k = i + 1; k < outputs.size(); ++k) {
             // Two pictures of different frames may go to one file: the later one wins.

@@ -17,6 +17,8 @@
 #include "hostcore/core.h"
 #include "hostcore/hostcore.h"
 #include "hostcore/screen.h"
+#include "output/output.h"
+#include "session/writer.h"
 
 namespace {
 
@@ -494,6 +496,62 @@ TEST(HostCore, SessionThroughTheCoreReplaysFrameForFrame) {
 }  // namespace
 
 namespace {
+
+std::vector<std::string> said;
+int writesToFail = 0;  // the next this many writes fail; -1: every one
+
+// --record naming the progress file, by any name, is refused before either
+// is touched: the game's save at its end would replace the recording.
+TEST(HostRecordFile, ARecordingInThePlaceOfTheProgressFileIsRefused) {
+    FreshProcess();
+    const std::string root = TempFolder();
+    WriteFileBytes(root + "/dazED.dat", "stored");
+    device::SetRootFolder(root);
+    for (const std::string& path : {root + "/dazED.dat", root + "/./dazED.dat"}) {
+        std::string why;
+        EXPECT_FALSE(hostcore::StartRecordingToFile(path, nullptr, &why)) << path;
+        EXPECT_EQ(why, "cannot write the recording " + path + ": it is the progress file " + root +
+                           "/dazED.dat; the recording needs a file of its own");
+    }
+    EXPECT_EQ(ReadFileBytes(root + "/dazED.dat"), "stored");
+    std::string why;
+    ASSERT_TRUE(hostcore::StartRecordingToFile(root + "/session.sim", nullptr, &why)) << why;
+    EXPECT_TRUE(hostcore::FinishRecordingToFile(&why)) << why;
+}
+
+// A write that fails (a full disk) cuts the recording back to its last whole
+// line; the line said names the cut mark only when the mark fitted.
+TEST(HostRecordFile, AFailedWriteSaysWhetherTheCutMarkFitted) {
+    struct Cut {
+        int failing;
+        bool marked;
+    } cases[] = {{1, true}, {-1, false}};
+    for (const Cut& c : cases) {
+        FreshProcess();
+        const std::string root = TempFolder();
+        device::SetRootFolder(root);
+        said.clear();
+        writesToFail = c.failing;
+        output::SetFileStepHook([](const char* step) {
+            if (std::string(step) != "write" || writesToFail == 0) return 0;
+            if (writesToFail > 0) --writesToFail;
+            return ENOSPC;
+        });
+        std::string why;
+        ASSERT_TRUE(hostcore::StartRecordingToFile(root + "/s.sim", [](const std::string& m) { said.push_back(m); }, &why))
+            << why;
+        hostcore::FinishRecordingToFile(&why);
+        output::SetFileStepHook(nullptr);
+        ASSERT_EQ(said.size(), 1u) << c.failing;
+        const std::string text = ReadFileBytes(root + "/s.sim");
+        const bool hasMark = text.find(session::SessionScript::cutMark) != std::string::npos;
+        EXPECT_EQ(hasMark, c.marked) << text;
+        EXPECT_EQ(said[0].find("marked as cut short") != std::string::npos, c.marked) << said[0];
+        if (!c.marked) {
+            EXPECT_NE(said[0].find("it stops at its last whole line (no room for the mark)"), std::string::npos) << said[0];
+        }
+    }
+}
 
 // Every host shows RGB565 through the same expansion, which a picture read
 // back (the browser tests' canvas) turns into the same value again.

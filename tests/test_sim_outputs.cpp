@@ -149,6 +149,33 @@ TEST(SimOutputs, TwoOptionsNamingOneFileAreCaughtByDeviceAndInode) {
         << "pictures may share a file: the later one wins";
 }
 
+// The script is read before the run, but an output written over it would
+// lose it: refused as one, whatever names it, before anything is written.
+TEST(SimOutputs, AnOutputOverTheScriptIsRefused) {
+    std::string dir = TempFolder();
+    const std::string script = "frames 1\ntap 89 209\nframes 2\n";
+    WriteFileBytes(dir + "/s.sim", script);
+    mkdir((dir + "/sub").c_str(), 0755);
+    ASSERT_EQ(link((dir + "/s.sim").c_str(), (dir + "/hard.sim").c_str()), 0);
+    struct Case {
+        std::string line, said;
+    } cases[] = {
+        {"cd " + dir + " && $SIM --trace s.sim s.sim", "--trace s.sim is the script s.sim; it would be written over"},
+        {"cd " + dir + " && $SIM --events ./s.sim s.sim", "--events ./s.sim is the script s.sim; it would be written over"},
+        {"cd " + dir + " && $SIM --shot 2=sub/../s.sim s.sim", "--shot sub/../s.sim is the script s.sim; it would be written over"},
+        {"cd " + dir + " && $SIM --trace hard.sim s.sim", "--trace hard.sim is the script s.sim; it would be written over"},
+        {"cd " + dir + " && cp s.sim dazED.dat && $SIM --root . dazED.dat",
+         "the progress file ./dazED.dat is the script dazED.dat; it would be written over"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Shell(dir, c.line);
+        EXPECT_EQ(o.status, 2) << c.line << "\n" << o.err;
+        EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "brickplay-sim: " + c.said) << c.line;
+        EXPECT_EQ(ReadFileBytes(dir + "/s.sim"), script) << c.line;
+    }
+    EXPECT_EQ(ReadFileBytes(dir + "/dazED.dat"), script);
+}
+
 TEST(SimScripts, LimitsAndBadInputAreOneLineErrors) {
     std::string dir = TempFolder();
     std::string longWord(4000, 'x');
