@@ -1,8 +1,9 @@
 // What the host writes over the picture besides the pause: a brief notice
-// (SOUND OFF, SOUND ON) and the launch hint, which a new player needs, as
+// (SOUND OFF, SOUND ON, a game's final score) and the launch hint, which a new player needs, as
 // nothing in the game says how to launch the ball. Every word a host shows
 // comes from the table below, so the hosts say the same things. The hint
 // is the host's drawing; the game and a recording never see it.
+#include <cstdio>
 #include <iterator>
 
 #include "core.h"
@@ -25,8 +26,10 @@ constexpr Words words[] = {
 constexpr const char* soundOn = "SOUND ON";
 constexpr const char* soundOff = "SOUND OFF";
 
-// A notice lasts this long.
+// A notice lasts this long; the final score a little longer, as a new game
+// may start at once (the last tap, START, is never consumed).
 constexpr Micros noticeMicros = 1200000;
+constexpr Micros finalScoreMicros = 3000000;
 // The hint shows once the ball has waited, launchable, this long (the
 // game's own milliseconds, so a pause does not count), in the games until
 // the player has launched the ball in hintGames of them.
@@ -36,6 +39,9 @@ constexpr int hintGames = 3;
 InputKind lastInput = InputKind::Desk;
 const char* notice = nullptr;
 Micros noticeUntil = 0;
+Micros lastNow = 0;  // the host's time at its last update, for notices a frame starts
+bool inPlay = false;
+char finalScore[24] = "";
 bool launchedThisGame = false;
 bool waiting = false;
 DWORD waitingSince = 0;
@@ -56,6 +62,22 @@ InputKind LastInput() { return lastInput; }
 // from the title or the option screen until it is back there; the ball
 // waits, launchable, while it is held in play after the stage banner.
 void NoticesAfterFrame(DWORD tick) {
+    // A game ends when play goes back to the title (game over, the quit
+    // dialog's YES or its countdown), not through a stage's setup or the
+    // ending. A quit clears the digits in that very frame, so the score is
+    // the one the last play frame showed.
+    if (gameState == PlayState) {
+        std::snprintf(finalScore, sizeof finalScore, "FINAL SCORE %d%d%d%d%d", scoreDigit0 % 10, scoreDigit1 % 10,
+                      scoreDigit2 % 10, scoreDigit3 % 10, scoreDigit4 % 10);
+        inPlay = true;
+    } else if (inPlay) {
+        inPlay = false;
+        if (gameState == TitleState) {
+            notice = finalScore;
+            noticeUntil = lastNow + finalScoreMicros;
+            TheHost().OverlayChanged();
+        }
+    }
     if (gameState == TitleState || gameState == OptionState) launchedThisGame = false;
     bool playing = gameState == PlayState;
     if (playing && ballState == 1 && !launchedThisGame) {
@@ -74,6 +96,7 @@ void NoticesAfterFrame(DWORD tick) {
 void StartNotices(int games) { launchedGames = games; }
 
 void ExpireNotices(Micros now) {
+    lastNow = now;
     if (!notice || now < noticeUntil) return;
     notice = nullptr;
     TheHost().OverlayChanged();
@@ -83,6 +106,9 @@ void ResetNotices() {
     lastInput = InputKind::Desk;
     notice = nullptr;
     noticeUntil = 0;
+    lastNow = 0;
+    inPlay = false;
+    finalScore[0] = '\0';
     launchedThisGame = waiting = hintShown = false;
     waitingSince = 0;
     launchedGames = 0;
@@ -94,6 +120,7 @@ const char* NoticeWords() { return notice; }
 
 
 void SoundSwitched(bool on, Micros now) {
+    lastNow = now;
     notice = on ? soundOn : soundOff;
     noticeUntil = now + noticeMicros;
     TheHost().OverlayChanged();

@@ -68,6 +68,9 @@ void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context) {
     // A notice and the launch hint: a line of words on a black band across
     // the picture; the hint between the bricks and the ball held on the paddle.
     auto banner = [&](const char* text, int top, int unit) {
+        // A longer line (a final score) in smaller letters, so it fits.
+        int n = static_cast<int>(std::strlen(text));
+        while (unit > 1 && (n * 6 - 1) * unit > hostcore::width - 8) --unit;
         fill(context, 0, top - 2 * unit, hostcore::width, 11 * unit, false);
         Text(text, top, unit, fill, context);
     };

@@ -156,3 +156,51 @@ TEST(HostCoreNotices, TheLaunchHintShowsWhileTheBallWaitsInAPlayersFirstGames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The final score is told when play goes back to the title, whichever way
+// (game over, the quit's YES, its countdown), and never at a stage's end or
+// after the credits. A quit clears the digits in the frame it leaves play.
+TEST(HostCoreNotices, AGameThatEndsShowsItsFinalScoreForAMoment) {
+    struct After {
+        int state;
+        int digits[5];
+    };
+    struct Case {
+        const char* name;
+        std::vector<After> frames;
+        const char* notice;
+    } cases[] = {
+        {"game over", {{PlayState, {0, 1, 2, 3, 0}}, {TitleState, {0, 1, 2, 3, 0}}}, "FINAL SCORE 01230"},
+        {"a quit, whose frame clears the digits", {{PlayState, {0, 0, 4, 0, 0}}, {TitleState, {0, 0, 0, 0, 0}}},
+         "FINAL SCORE 00400"},
+        {"the score of the last play frame", {{PlayState, {0, 0, 1, 0, 0}}, {PlayState, {0, 0, 2, 0, 0}}, {TitleState, {}}},
+         "FINAL SCORE 00200"},
+        {"a stage cleared is no end", {{PlayState, {0, 0, 5, 0, 0}}, {PlayState + 2, {0, 0, 5, 0, 0}}}, nullptr},
+        {"the credits back to the title are no end", {{EndingState, {0, 9, 0, 0, 0}}, {TitleState, {0, 9, 0, 0, 0}}}, nullptr},
+        {"the title alone says nothing", {{TitleState, {}}, {TitleState, {}}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        hostcore::Reset();
+        ResetGameVariables();
+        CountingHost host;
+        hostcore::Start(&host, {}, 0);
+        hostcore::Update(5000000);
+        for (const After& f : c.frames) {
+            gameState = f.state;
+            scoreDigit0 = f.digits[0], scoreDigit1 = f.digits[1], scoreDigit2 = f.digits[2];
+            scoreDigit3 = f.digits[3], scoreDigit4 = f.digits[4];
+            hostcore::AfterFrame(0);
+        }
+        EXPECT_EQ(Words(hostcore::CurrentOverlay().notice), Words(c.notice)) << c.name;
+        if (c.notice) {
+            EXPECT_EQ(hostcore::UntilOverlayChange(5000000), 3000000) << c.name;
+            hostcore::Update(8000000);
+            EXPECT_EQ(Words(hostcore::CurrentOverlay().notice), "(none)") << c.name;
+        }
+    }
+    hostcore::Reset();
+}
+
+}  // namespace
