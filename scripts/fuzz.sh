@@ -19,7 +19,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" >/dev/null
 
 mkdir -p build-fuzz/artifacts
-for h in progress script sim decode wide; do
+for h in progress script sim decode wide engine; do
   mkdir -p "build-fuzz/corpus/$h"
   dict=""
   [ -f "fuzz/$h.dict" ] && dict="-dict=fuzz/$h.dict"
