@@ -7,7 +7,7 @@ import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
-import {gzipSync, inflateRawSync} from 'node:zlib';
+import {deflateRawSync, gzipSync, inflateRawSync} from 'node:zlib';
 
 import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, readScreen,
         recordedProgress, simEvents, simFrameEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
@@ -393,6 +393,28 @@ test('stored bytes are kept whole, however many, and read in either case of hex'
   await page.waitForFunction(() => window.brickplay.ended);
   // The save's text over the old one, the whole tail after it.
   assert.equal(await page.evaluate((k) => localStorage.getItem(k), STORAGE_KEY), progressHex('51 023') + tail);
+});
+
+test('a stored value too large for the page starts the game with a notice, and a save keeps the bytes past its start', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  // 2.5 Mi hex digits: "5757..." in the game's 16-bit text, 1.25 MiB.
+  const big = '35003700'.repeat(327680);
+  await page.evaluate(([k, v]) => localStorage.setItem(k, v), [STORAGE_KEY, big]);
+  await page.reload();
+  await page.waitForSelector('#notice.shown', {timeout: 10000});
+  assert.equal(await page.textContent('#notice'),
+               'BrickPlay: the stored progress is 1,310,720 bytes; the game reads its first 65,536, and saves keep the rest as it is.Play');
+  await page.click('#notice button');
+  assert.equal(await page.isVisible('#notice'), false);
+  await waitFrame(page, 'the title with the stored progress read', title);
+  await click(page, 'exit');
+  await page.waitForFunction(() => window.brickplay.ended);
+  assert.deepEqual(await page.evaluate(() => window.brickplay.ended), {code: 0});
+  const saved = progressHex('51 0');
+  const after = await page.evaluate((k) => localStorage.getItem(k), STORAGE_KEY);
+  assert.equal(after.length, big.length);
+  assert.ok(after === saved + big.slice(saved.length), 'the save over the start, every byte after it kept');
 });
 
 for (const [name, breakStorage] of [
@@ -892,6 +914,45 @@ test('bad recordings in the replay view are one line naming the file and the lin
   await page.waitForFunction(() => window.brickplay.opened === 50 && window.brickplay.error, null, {timeout: 15000});
   assert.equal(await page.evaluate(() => window.brickplay.error),
                'stopped.sim: the recording was cut short after line 4; replaying what it holds');
+});
+
+// A recording's bytes are checked as bytes, as the simulator and the
+// desktop check a file: bytes that are not UTF-8 are neither counted three
+// times nor refused, and a name's letters are not counted at all.
+test('the replay view checks a recording\'s raw bytes, opened, dropped or linked', async (t) => {
+  const page = await replayPage(t);
+  const junk = (n) => Buffer.alloc(n, 0xff);
+  const lines = (count) => Buffer.concat(Array.from({length: count}, () => Buffer.concat([Buffer.from('# '), junk(1000), Buffer.from('\n')])));
+  const frames = Buffer.from('frames 3\n');
+  const cases = [
+    ['ff.sim', Buffer.concat([Buffer.from('# '), junk(2000), Buffer.from('\n'), frames])],
+    ['three.sim', Buffer.concat([lines(3 << 10), frames])],
+    ['größe ü.sim', (() => {
+      const body = lines(8 << 10);  // blank lines to exactly the most a replay takes
+      return Buffer.concat([body, Buffer.alloc((8 << 20) - body.length - frames.length, 0x0a), frames]);
+    })()],
+  ];
+  assert.equal(cases[2][1].length, 8 << 20);
+  for (const [name, bytes] of cases) {
+    await page.setInputFiles('#file', {name, mimeType: 'text/plain', buffer: bytes});
+    await page.waitForFunction(() => window.brickplay.opened === 3 || window.brickplay.error, null, {timeout: 15000});
+    assert.deepEqual(await page.evaluate(() => [window.brickplay.opened, window.brickplay.error]), [3, null], name);
+    await page.evaluate(() => { window.brickplay.opened = 0; });
+  }
+  // Dropped: one byte past the most is refused by its byte count.
+  const over = Buffer.concat([cases[2][1], Buffer.from(' ')]);
+  const dropped = await page.evaluateHandle(([name, data]) => {
+    const d = new DataTransfer();
+    d.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
+    return d;
+  }, ['ü.sim', over.toString('base64')]);
+  await page.dispatchEvent('#stage', 'drop', {dataTransfer: dropped});
+  await page.waitForFunction(() => window.brickplay.error, null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => window.brickplay.error), 'ü.sim: the recording is 8388609 bytes, more than the 8388608 a replay takes');
+  // Linked: bytes that are not UTF-8 inflate and open as they are.
+  const link = await replayPage(t, DESKTOP, 'replay.html#replay=' + deflateRawSync(cases[0][1]).toString('base64url'));
+  await link.waitForFunction(() => window.brickplay.opened === 3 || window.brickplay.error, null, {timeout: 15000});
+  assert.deepEqual(await link.evaluate(() => [window.brickplay.opened, window.brickplay.error]), [3, null]);
 });
 
 test('a gamepad in the page: the stick moves the cursor, A taps at it, B launches, Start pauses, unplugging lets go', async (t) => {

@@ -32,6 +32,11 @@ export function showNotice(text, action, onAction) {
   if (action) notice.appendChild(controlButton(action, onAction)).focus();
 }
 
+export function hideNotice() {
+  notice.classList.remove('shown');
+  notice.textContent = '';
+}
+
 export function showLaunch() {
   if (!launch.hidden) return;
   launch.hidden = false;

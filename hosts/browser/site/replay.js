@@ -23,6 +23,7 @@ import {game, state as shared} from './state.js';
 
   // What the tests (and a curious person in the console) can look at.
   // (audio.js keeps the sound's part of it: muted, sounds.)
+  // text: the open recording's bytes.
   const state = Object.assign(shared, {ready: false, opened: 0, frame: 0, ended: false, paused: false, speed: 1,
                                        error: null, text: null});
   state.soundFrames = [];  // the frames played at speed, whose events sound
@@ -145,17 +146,22 @@ import {game, state as shared} from './state.js';
 
   // ---- opening a recording
 
-  function open(name, text) {
+  // The recording's bytes go to the module as they are, checked there like
+  // a file's by the desktop and the simulator; only their count is checked
+  // here first, so a file too large is never copied in.
+  function open(name, bytes) {
     const max = Module._brickplay_replay_max_bytes();
-    const bytes = new TextEncoder().encode(name + '\n' + text);
-    if (bytes.length - name.length - 1 > max) {
-      showNotice(name + ': the recording is ' + (bytes.length - name.length - 1) + ' bytes, more than the ' + max +
-                 ' a replay takes');
+    if (bytes.length > max) {
+      showNotice(name + ': the recording is ' + bytes.length + ' bytes, more than the ' + max + ' a replay takes');
       return;
     }
-    state.text = text;
+    const head = new TextEncoder().encode(name.replace(/\n/g, ' ') + '\n');
+    const given = new Uint8Array(head.length + bytes.length);
+    given.set(head);
+    given.set(bytes, head.length);
+    state.text = bytes;
     share.hidden = true;
-    queued = bytes;
+    queued = given;
     // A replay that is playing ends first; the module then takes this one.
     if (!takeWake) answer(STOP);
     deliver();
@@ -177,7 +183,7 @@ import {game, state as shared} from './state.js';
       showNotice(file.name + ': the recording is ' + file.size + ' bytes, more than the ' + max + ' a replay takes');
       return;
     }
-    open(file.name, await file.text());
+    open(file.name, new Uint8Array(await file.arrayBuffer()));
   }
 
   async function openLink() {

@@ -49,29 +49,31 @@ async function collect(stream, limit) {
   return out;
 }
 
-// The replay view's address for a recording, relative to base (the page's own).
-export async function linkFor(text, base) {
-  const stream = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+// The replay view's address for a recording (its text, or its bytes as
+// they were opened), relative to base (the page's own).
+export async function linkFor(recording, base) {
+  const bytes0 = typeof recording === 'string' ? new TextEncoder().encode(recording) : recording;
+  const stream = new Blob([bytes0]).stream().pipeThrough(new CompressionStream('deflate-raw'));
   const bytes = await collect(stream, Infinity);
   return new URL('replay.html', base).href + FRAGMENT + toBase64url(bytes);
 }
 
-// The recording in a fragment ("#replay=..."), at most limit bytes; throws
-// an Error saying what is wrong with a damaged link.
+// The recording's bytes in a fragment ("#replay=..."), at most limit of
+// them, as they were: the replay module reads them as any recording file,
+// so its checks see the same bytes. Throws an Error saying what is wrong
+// with a damaged link.
 export async function recordingFromFragment(fragment, limit) {
   const bytes = fromBase64url(fragment.slice(FRAGMENT.length));
   if (!bytes || bytes.length === 0) throw new Error('it is not in base64url');
-  let text;
+  let raw;
   try {
     const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    const raw = await collect(stream, limit);
-    if (!raw) throw new Error('its recording is larger than the ' + limit + ' bytes a replay takes');
-    text = new TextDecoder('utf-8', {fatal: true}).decode(raw);
+    raw = await collect(stream, limit);
   } catch (e) {
-    if (e.message.startsWith('its recording')) throw e;
     throw new Error('it does not inflate to a recording (cut short or changed?)');
   }
-  return text;
+  if (!raw) throw new Error('its recording is larger than the ' + limit + ' bytes a replay takes');
+  return raw;
 }
 
 // After "Save replay" has downloaded the file: the same replay as a link,

@@ -1,7 +1,16 @@
 // The progress file's bytes, exactly as the game writes them, kept in the
 // page's localStorage as hex. Where the browser keeps no storage the game
 // runs without saves and says so once in the console.
+import {hideNotice, showNotice} from './controls.js';
+
 const STORAGE_KEY = 'brickplay:dazED.dat';
+// The most of the stored bytes the game is given. It reads 200, and the
+// module's memory is fixed (16 MB): a value from elsewhere of megabytes
+// would stop it before its first frame. The bytes past this stay stored,
+// after whatever a save writes, as a longer file keeps its tail on the device.
+export const MAX_PROGRESS_BYTES = 65536;
+let storedTail = '';  // the hex of the stored bytes past MAX_PROGRESS_BYTES
+let toldTooLong = false;
 // The page's own count of games in which the ball was launched, which ends
 // the launch hint after a few; the game never sees it.
 const LAUNCHED_KEY = 'brickplay:launched-games';
@@ -29,8 +38,18 @@ export function readProgress() {
   try {
     const text = window.localStorage.getItem(STORAGE_KEY);
     if (text === null) return null;
-    const bytes = fromHex(text);
-    if (!bytes) console.warn('BrickPlay: the stored progress is not hex; the game starts without it');
+    const bytes = fromHex(text.slice(0, 2 * MAX_PROGRESS_BYTES));
+    if (!bytes || text.length % 2 || !/^[0-9a-fA-F]*$/.test(text)) {
+      console.warn('BrickPlay: the stored progress is not hex; the game starts without it');
+      return null;
+    }
+    storedTail = text.slice(2 * MAX_PROGRESS_BYTES).toLowerCase();
+    if (storedTail && !toldTooLong) {
+      toldTooLong = true;
+      const count = (text.length / 2).toLocaleString('en');
+      showNotice('BrickPlay: the stored progress is ' + count + ' bytes; the game reads its first ' +
+                 MAX_PROGRESS_BYTES.toLocaleString('en') + ', and saves keep the rest as it is.', 'Play', hideNotice);
+    }
     return bytes;
   } catch (e) {
     problem(e);
@@ -40,7 +59,10 @@ export function readProgress() {
 
 export function writeProgress(bytes) {
   try {
-    window.localStorage.setItem(STORAGE_KEY, toHex(bytes));
+    // A save writes over the file's start; a file cut shorter than what the
+    // game was given has no tail any more.
+    const tail = bytes.length >= MAX_PROGRESS_BYTES ? storedTail : '';
+    window.localStorage.setItem(STORAGE_KEY, toHex(bytes) + tail);
     return true;
   } catch (e) {
     problem(e);
