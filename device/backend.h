@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "device.h"
 #include "platform.h"
@@ -79,5 +80,27 @@ HWND LastForeground();
 struct MessageState;
 std::shared_ptr<const MessageState> SaveMessages();
 void RestoreMessages(const MessageState& state);
+// The same between two frames as plain values, for a game saved by one
+// process and resumed by another: the queue and the loop's flags, but not
+// the classes and windows, which hold the procedures' addresses and which
+// the new process's start-up has already made as the first one did.
+struct LoopState {
+    std::vector<MSG> queue;
+    bool quitRequested = false;
+    int quitCode = 0;
+    bool framePending = false;
+    DWORD frameTick = 0, lastTickRead = 0;
+    HWND foregroundRequest = nullptr;
+};
+LoopState SaveLoop();
+void RestoreLoop(const LoopState& state);
 
 }  // namespace device
+
+namespace ce {
+// The generator's state (rand.cpp), for a replay or a saved game that goes
+// back to a frame.
+void ResetRand();
+uint32_t RandState();
+void SetRandState(uint32_t value);
+}  // namespace ce

@@ -40,6 +40,7 @@ void SetDispatchHook(DispatchHook hook);
 // Called whenever the loop polls the queue (before it looks at it).
 using PollHook = void (*)();
 void SetPollHook(PollHook hook);
+PollHook CurrentPollHook();
 // Makes CreateWindowExW fail, for start-up failure tests.
 void SetWindowCreationFails(bool fails);
 

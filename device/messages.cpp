@@ -129,6 +129,21 @@ void RestoreMessages(const MessageState& s) {
     foregroundRequest = s.foregroundRequest;
 }
 
+LoopState SaveLoop() {
+    return {std::vector<MSG>(queue.begin(), queue.end()), quitRequested, quitCode, framePending, frameTick,
+            lastTickRead, foregroundRequest};
+}
+
+void RestoreLoop(const LoopState& s) {
+    queue.assign(s.queue.begin(), s.queue.end());
+    quitRequested = s.quitRequested;
+    quitCode = s.quitCode;
+    framePending = s.framePending;
+    frameTick = s.frameTick;
+    lastTickRead = s.lastTickRead;
+    foregroundRequest = s.foregroundRequest;
+}
+
 }  // namespace device
 
 namespace device {
@@ -150,6 +165,7 @@ void RequestQuit(int exitCode) {
 void SetFrameHook(FrameHook hook) { frameHook = hook; }
 void SetDispatchHook(DispatchHook hook) { dispatchHook = hook; }
 void SetPollHook(PollHook hook) { pollHook = hook; }
+PollHook CurrentPollHook() { return pollHook; }
 void SetWindowCreationFails(bool fails) { windowCreationFails = fails; }
 
 }  // namespace device

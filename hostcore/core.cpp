@@ -3,6 +3,7 @@
 #include "game/flow/variables.h"
 #include "device/device.h"
 #include "pacing.h"
+#include "resume.h"
 
 namespace hostcore {
 
@@ -14,10 +15,12 @@ Host defaultHost;
 Host* current = &defaultHost;
 Settings settings;
 Micros origin = 0;
+Micros startedAt = 0;  // the time given to Start
 Micros pausedTime = 0;  // host time spent paused, which the game's clock leaves out
 bool paused = false;
 Micros pausedAt = 0;
 DWORD frozenTick = 0;
+bool resumedPause = false;  // the pause a saved game was resumed in
 
 Micros GameMicros(Micros now) { return now - origin - pausedTime; }
 
@@ -29,7 +32,7 @@ void Post(UINT message, WPARAM wParam, LPARAM lParam) { current->Post(message, w
 void Start(Host* host, const Settings& s, Micros now) {
     current = host ? host : &defaultHost;
     settings = s;
-    origin = now;
+    origin = startedAt = now;
     pausedTime = 0;
     paused = false;
     RestartHeld(now);
@@ -49,13 +52,40 @@ void Reset() {
     settings = Settings{};
     origin = pausedTime = pausedAt = 0;
     paused = false;
+    resumedPause = false;
     frozenTick = 0;
     ResetInput();
     ResetFrames();
     ResetNotices();
+    ResetResume();
 }
 
 bool Paused() { return paused; }
+
+// A saved game is saved paused: the game's time at the pause and the tick
+// its clock stands at.
+void SaveClock(ByteWriter& w) {
+    w.I64(GameMicros(pausedAt));
+    w.U32(frozenTick);
+}
+
+// The clock goes on from the saved game's time, still paused: as if the
+// pause began at Start, however long the host has run since.
+void LoadClock(ByteReader& r, bool apply) {
+    int64_t game = r.I64();
+    DWORD tick = r.U32();
+    if (game < 0) r.Fail();
+    if (!r.Ok() || !apply) return;
+    ReleaseAll(startedAt);
+    paused = true;
+    pausedAt = startedAt;
+    pausedTime = 0;
+    origin = startedAt - game;
+    frozenTick = tick;
+    resumedPause = true;
+}
+
+bool ResumedAndPaused() { return paused && resumedPause; }
 
 void Pause(Micros now) {
     if (paused) return;
@@ -72,6 +102,7 @@ void Pause(Micros now) {
 void Resume(Micros now) {
     if (!paused) return;
     paused = false;
+    resumedPause = false;
     pausedTime += now - pausedAt;
     RestartHeld(now);
     current->PauseChanged(false);

@@ -1,6 +1,7 @@
 // What the host core's files share among themselves.
 #pragma once
 
+#include "bytes.h"
 #include "hostcore.h"
 
 namespace hostcore {
@@ -38,5 +39,18 @@ void ResetNotices();
 const char* PauseHintWords();
 const char* LaunchHintWords();
 const char* NoticeWords();
+
+// A saved game's part of each file (resume.cpp): written, and read back
+// (put in place only when apply, after the whole game has been read).
+void SaveClock(ByteWriter& w);
+void LoadClock(ByteReader& r, bool apply);
+void SaveInput(ByteWriter& w);
+void LoadInput(ByteReader& r, bool apply);
+void SaveNotices(ByteWriter& w);
+void LoadNotices(ByteReader& r, bool apply);
+void SaveRecorder(ByteWriter& w);
+void LoadRecorder(ByteReader& r, bool apply);
+// Armed resumes are forgotten (Reset).
+void ResetResume();
 
 }  // namespace hostcore

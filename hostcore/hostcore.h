@@ -59,6 +59,13 @@ public:
     // The count of games in which the player launched the ball grew (it
     // stops at the number that ends the launch hints); the host keeps it.
     virtual void LaunchedGamesChanged(int) {}
+    // The window is closing during a game: the host keeps these bytes, the
+    // saved game (resume.h), for its next start.
+    virtual void KeepGame(const std::string&) {}
+    // A saved game was put back, paused, before the first frame: draw the
+    // picture (display memory holds the saved one). A host whose clock the
+    // core does not keep (the headless one) sets it to tick.
+    virtual void Resumed(DWORD) {}
 };
 
 struct Settings {
@@ -69,6 +76,10 @@ struct Settings {
     // Games in which the player has launched the ball, as the host kept the
     // count: the launch hint shows in the first few (notices.cpp).
     int launchedGames = 0;
+    // The session is kept from the start (its recording, in memory) so that
+    // a game in progress can be saved and resumed exactly (resume.h); a
+    // close during a game then hands the saved game to Host::KeepGame.
+    bool keepSession = false;
 };
 
 // ---- life cycle
@@ -103,7 +114,7 @@ void PointerUp(Button button, Micros now);
 void LaunchButton(bool down, Micros now);
 
 void Focus(bool focused, Micros now);
-void CloseRequested();  // the window's close button, the session's end: WM_CLOSE once
+void CloseRequested(Micros now);  // the window's close button, the session's end: WM_CLOSE once
 
 enum class PadButton { A, B, Start, Up, Down, Left, Right };
 void Pad(PadButton button, bool down, Micros now);
@@ -136,7 +147,7 @@ Micros UntilNextFrame(Micros now);
 // player used last: keys and mouse, a touch screen, or a gamepad.
 struct Overlay {
     bool paused = false;  // dim the picture, title and hint centred over it
-    const char* pauseTitle = "PAUSED";
+    const char* pauseTitle = "PAUSED";  // GAME RESUMED until a resumed game is first played on
     const char* pauseHint = "P OR CLICK TO PLAY";
     bool cursor = false;  // the gamepad's stylus cursor at display pixel (x, y)
     int cursorX = 0, cursorY = 0;

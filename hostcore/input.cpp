@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core.h"
+#include "resume.h"
 #include "game/flow/variables.h"
 #include "screen.h"
 
@@ -297,10 +298,33 @@ void Focus(bool focused, Micros now) {
     if (CurrentSettings().autopause) Pause(now);
 }
 
-void CloseRequested() {
+void CloseRequested(Micros now) {
     if (closeSent) return;
     closeSent = true;
+    // A game in progress is kept for the next start, as it stands before
+    // the close reaches it.
+    if (CurrentSettings().keepSession && InGame()) TheHost().KeepGame(SaveGame(now));
     Post(WM_CLOSE, 0, 0);
+}
+
+// Where the stylus was sent last, which steering and the gamepad's cursor
+// start from; what is held was let go by the pause the save began with.
+void SaveInput(ByteWriter& w) {
+    w.U8(stylusKnown);
+    w.I32(stylusX), w.I32(stylusY);
+    w.U8(static_cast<uint8_t>(LastInput()));
+}
+
+void LoadInput(ByteReader& r, bool apply) {
+    bool known = r.Bool();
+    int x = r.I32(), y = r.I32();
+    uint8_t kind = r.U8();
+    if (kind > static_cast<uint8_t>(InputKind::Pad) || x < 0 || y < 0 || x >= width || y >= height) r.Fail();
+    if (!r.Ok() || !apply) return;
+    stylusKnown = known;
+    stylusX = x;
+    stylusY = y;
+    NoteInput(static_cast<InputKind>(kind));
 }
 
 void Pad(PadButton button, bool down, Micros now) {
@@ -386,6 +410,7 @@ void Update(Micros now) {
 Overlay CurrentOverlay() {
     Overlay o;
     o.paused = Paused();
+    if (ResumedAndPaused()) o.pauseTitle = "GAME RESUMED";
     o.pauseHint = PauseHintWords();
     o.launchHint = LaunchHintWords();
     o.notice = NoticeWords();

@@ -131,4 +131,19 @@ Micros UntilOverlayChange(Micros now) {
     return noticeUntil > now ? noticeUntil - now : 0;
 }
 
+void SaveNotices(ByteWriter& w) {
+    w.U8(launchedThisGame), w.U8(waiting), w.U32(waitingSince), w.U8(hintShown);
+}
+
+void LoadNotices(ByteReader& r, bool apply) {
+    bool launched = r.Bool(), wait = r.Bool();
+    DWORD since = r.U32();
+    bool shown = r.Bool();
+    if (!r.Ok() || !apply) return;
+    launchedThisGame = launched;
+    waiting = wait;
+    waitingSince = since;
+    hintShown = shown;
+}
+
 }  // namespace hostcore

@@ -45,6 +45,11 @@ public:
     // A frame has finished; frames without messages between them merge.
     void Frame() { ++frames_; }
 
+    // The frames run since the last message, not yet written: a saved game
+    // keeps them, and its resume goes on counting from them.
+    uint64_t PendingFrames() const { return frames_; }
+    void SetPendingFrames(uint64_t frames) { frames_ = frames; }
+
     // What is still to be written when the session ends.
     std::string Finish() { return TakeFrames(); }
 

@@ -101,7 +101,7 @@ std::function<void(Micros)> Update() {
     return [](Micros t) { hostcore::Update(t); };
 }
 std::function<void(Micros)> Close() {
-    return [](Micros) { hostcore::CloseRequested(); };
+    return [](Micros now) { hostcore::CloseRequested(now); };
 }
 // A frame of the game has run (what the device's frame hook calls).
 std::function<void(Micros)> Frame() {

@@ -8,12 +8,6 @@
 #include "device/embedded.h"
 #include "headless.h"
 
-namespace ce {
-void ResetRand();
-uint32_t RandState();
-void SetRandState(uint32_t value);
-}
-
 namespace {
 
 DWORD ticks = 0;  // the virtual clock (not "clock", which the C library has)

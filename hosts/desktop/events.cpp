@@ -73,7 +73,7 @@ void Key(const SDL_KeyboardEvent& e) {
 void WindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            hostcore::CloseRequested();
+            hostcore::CloseRequested(desktop::Now());
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -120,7 +120,7 @@ void HandleEvent(const SDL_Event& e) {
     if (GamepadEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:  // also the end of the session (a signal, the desktop logging out)
-            hostcore::CloseRequested();
+            hostcore::CloseRequested(desktop::Now());
             break;
         case SDL_WINDOWEVENT:
             WindowEvent(e.window);

@@ -105,7 +105,7 @@ void Handle(const windows::Event& e) {
             hostcore::Focus(e.focused, now);
             break;
         case windows::Event::Close:
-            hostcore::CloseRequested();
+            hostcore::CloseRequested(now);
             break;
     }
 }
