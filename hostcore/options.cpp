@@ -52,6 +52,14 @@ constexpr WindowedOption table[] = {
          o->autopause = false;
          return {};
      }},
+    {"--no-resume", nullptr,
+     "start afresh, leaving a game saved by a window closed during it for a later start (by "
+     "default the game resumes where it was, paused)",
+     false,
+     [](const std::string*, PlayerOptions* o) -> std::string {
+         o->resume = false;
+         return {};
+     }},
     {"--mute", nullptr, "start without sound (M switches it on and off)", true,
      [](const std::string*, PlayerOptions* o) { return Flag(&o->mute); }},
     {"--replay", "FILE",

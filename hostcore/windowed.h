@@ -43,4 +43,16 @@ std::string LaunchedGamesFile(const std::string& folder);
 void StartPlayerRecording(const std::string& path, void (*say)(const std::string& message));
 void FinishPlayerRecording();
 
+// The saved game of a window closed during a game (resume.h): one file,
+// saved-game, in the root folder beside the progress file (which it never
+// touches). After Start, before WinMain and --record: the game resumes from
+// it when there is one; one that is refused is said in one line and goes.
+void ResumeSavedGame(const std::string& root, void (*say)(const std::string& message));
+// Host::KeepGame: the file is written through the output service, whole or
+// not at all; a failure is said.
+void KeepSavedGame(const std::string& bytes, void (*say)(const std::string& message));
+// Host::Resumed: the file goes, so that a saved game is resumed once.
+void ForgetSavedGame();
+std::string SavedGamePath(const std::string& root);
+
 }  // namespace hostcore

@@ -33,6 +33,8 @@ public:
         }
     }
     void LaunchedGamesChanged(int count) override { desktop::SaveLaunchedGames(count); }
+    void KeepGame(const std::string& bytes) override { hostcore::KeepSavedGame(bytes, desktop::Say); }
+    void Resumed(DWORD) override { hostcore::ForgetSavedGame(); }
 };
 DesktopHost coreHost;
 

@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
     settings.autopause = o.autopause;
     settings.deviceFrameMs = o.deviceFrameMs;
     settings.launchedGames = desktop::LoadLaunchedGames();
+    settings.keepSession = o.resume;
     hostcore::Start(&desktop::CoreHost(), settings, desktop::Now());
+    if (o.resume) hostcore::ResumeSavedGame(o.root, desktop::Say);
     desktop::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);

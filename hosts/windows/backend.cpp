@@ -44,6 +44,8 @@ public:
         }
     }
     void LaunchedGamesChanged(int count) override { windows::SaveLaunchedGames(count); }
+    void KeepGame(const std::string& bytes) override { hostcore::KeepSavedGame(bytes, windows::Say); }
+    void Resumed(DWORD) override { hostcore::ForgetSavedGame(); }
 };
 WindowsHost coreHost;
 

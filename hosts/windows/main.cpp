@@ -70,7 +70,9 @@ int main() {
     settings.autopause = o.autopause;
     settings.deviceFrameMs = o.deviceFrameMs;
     if (!windows::dataFolder.empty()) settings.launchedGames = hostcore::LoadLaunchedGames(windows::dataFolder);
+    settings.keepSession = o.resume;
     hostcore::Start(&windows::CoreHost(), settings, windows::Now());
+    if (o.resume) hostcore::ResumeSavedGame(o.root, windows::Say);
     windows::StartSound();
     static WCHAR commandLine[] = u"";
     int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);

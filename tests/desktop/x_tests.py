@@ -551,7 +551,84 @@ def scenario_quick_close(a, x, tmp, env):
         check(took < 1.5, "%s %s: the window went only after %.0f ms" % (how, " ".join(args), took * 1000))
 
 
+def scenario_resume(a, x, tmp, env):
+    """A window closed during a game: the next start resumes it at that very
+    frame, paused, and both sessions' live traces are the replay of the
+    second's recording, which holds the whole game; --no-resume starts
+    afresh and leaves the saved game; a saved game is resumed once; a
+    damaged one is refused in one line."""
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    saved = os.path.join(root, "saved-game")
+    traces = [os.path.join(tmp, "live-%d.trace" % n) for n in (1, 2)]
+    records = [os.path.join(tmp, "session-%d.sim" % n) for n in (1, 2)]
+
+    env["BRICKPLAY_TRACE"] = traces[0]
+    first = Game(x, a.traced, ["--root", root, "--record", records[0]], env, "first game")
+    title = settled(first)
+    start_launch_drag(x, first, title)
+    first.close(a.xclose)
+    rc, _, err = first.wait_exit()
+    check(rc == 0, "closing during the game gave %d: %s" % (rc, err))
+    check(os.path.isfile(saved), "no saved game in the root after a close during the game")
+    with open(saved, "rb") as f:
+        kept = f.read()
+    check(kept.startswith(b"BRICKPLAY-SAVE\r\n"), "the saved game does not start with its mark")
+
+    fresh = Game(x, a.game, ["--root", root, "--no-resume"], env, "game with --no-resume")
+    fresh.wait_for("the title with --no-resume", lambda: fresh.shown() == title)
+    fresh.close(a.xclose)
+    rc, _, err = fresh.wait_exit()
+    check(rc == 0 and err == "", "--no-resume at the title gave %d: %s" % (rc, err))
+    with open(saved, "rb") as f:
+        check(f.read() == kept, "--no-resume changed the saved game")
+
+    env["BRICKPLAY_TRACE"] = traces[1]
+    second = Game(x, a.traced, ["--root", root, "--record", records[1]], env, "resumed game")
+    paused = second.picture_now()
+    check(paused not in (title, None), "the resumed game shows the title")
+    check(not os.path.exists(saved), "the saved game is still there once resumed")
+    time.sleep(0.4)
+    check(read_trace(traces[1]) == [], "frames ran before the resumed game was played on")
+    second.click(10, 10)  # resumes without a tap
+    second.wait_for("frames after the resume", lambda: len(read_trace(traces[1])) > 30)
+    second.close(a.xclose)
+    rc, _, err = second.wait_exit()
+    check(rc == 0 and err == "", "the resumed game gave %d: %s" % (rc, err))
+    check(os.path.isfile(saved), "the resumed game closed during play was not saved again")
+
+    frames, text = replay(a.sim, records[1], tmp)
+    with open(records[0]) as f:
+        before = f.read()
+    cut = before.rindex("close\n")
+    check(text.startswith(before[:before.rindex("\n", 0, cut - 1) + 1]),
+          "the resumed recording does not begin with the first session")
+    live = read_trace(traces[0]) + read_trace(traces[1])
+    check(len(frames) == len(live), "the replay ran %d frames, the two sessions %d" % (len(frames), len(live)))
+    for n, (got, want) in enumerate(zip(frames, live)):
+        for f in (got, want):
+            f.pop("tick")
+            f.pop("frame")
+        check(got == want, "frame %d differs:\n live   %s\n replay %s" % (n + 1, want, got))
+
+    with open(saved, "r+b") as f:
+        f.seek(200)
+        byte = f.read(1)
+        f.seek(200)
+        f.write(bytes([byte[0] ^ 0x40]))
+    third = Game(x, a.game, ["--root", root], env, "game with a damaged saved game")
+    third.wait_for("the title after a damaged saved game", lambda: third.shown() == title)
+    third.close(a.xclose)
+    rc, _, err = third.wait_exit()
+    check(rc == 0, "the game after a damaged saved game gave %d: %s" % (rc, err))
+    lines = err.strip().splitlines()
+    check(len(lines) == 1 and "refused" in lines[0] and "checksum" in lines[0],
+          "a damaged saved game was not refused in one line: %r" % err)
+    check(not os.path.exists(saved), "the refused saved game is still there")
+
+
 SCENARIOS = {
+    "resume": scenario_resume,
     "record_cut": scenario_record_cut,
     "quick_close": scenario_quick_close,
     "title": scenario_title,
