@@ -14,7 +14,8 @@ namespace hostcore {
 namespace {
 
 constexpr std::string_view magic = "BRICKPLAY-SAVE\r\n";
-constexpr size_t headerSize = 16 + 4 + 8 + 8;
+constexpr size_t headerSize = savedGameHeader;
+static_assert(headerSize == 16 + 4 + 8 + 8);
 
 struct Armed {
     bool due = false;
@@ -62,6 +63,8 @@ void ResumePoll() {
 
 }  // namespace
 
+uint64_t SavedGameSum(std::string_view payload) { return XXH3_64bits(payload.data(), payload.size()); }
+
 bool InGame() { return gameState == PlayState || IsSetupState(gameState); }
 
 std::string SaveGame(Micros now) {
@@ -77,7 +80,7 @@ std::string SaveGame(Micros now) {
     w.Out() = std::string(magic);
     w.U32(savedGameVersion);
     w.U64(payload.size());
-    w.U64(XXH3_64bits(payload.data(), payload.size()));
+    w.U64(SavedGameSum(payload));
     return w.Out() + payload;
 }
 
@@ -97,7 +100,7 @@ bool ArmResume(std::string_view bytes, std::string* why) {
     std::string_view payload = bytes.substr(headerSize);
     if (payload.size() < length) return refuse("it is cut short");
     if (payload.size() > length) return refuse("it has bytes after its end");
-    if (XXH3_64bits(payload.data(), payload.size()) != sum) return refuse("it is damaged (its checksum differs)");
+    if (SavedGameSum(payload) != sum) return refuse("it is damaged (its checksum differs)");
     if (!CurrentSettings().keepSession) return refuse("this host does not keep the session");
     std::string reason;
     if (!LoadPayload(payload, false, nullptr, &reason)) return refuse(reason);

@@ -22,6 +22,9 @@
 namespace hostcore {
 
 constexpr uint32_t savedGameVersion = 1;
+constexpr size_t savedGameHeader = 36;
+// The header's checksum of what follows it.
+uint64_t SavedGameSum(std::string_view payload);
 
 // A game is in progress: a stage's setup or its play (with the quit
 // dialog); not the title, the option screen or the ending.

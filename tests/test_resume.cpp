@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#define XXH_INLINE_ALL
-#include <xxhash.h>
-
 #include "device/device.h"
 #include "device/headless/headless.h"
 #include "game/flow/states.h"
@@ -294,7 +291,7 @@ std::string Resum(std::string bytes) {
     w.U32(h.U32());
     w.U64(h.U64());
     std::string payload = bytes.substr(36);
-    w.U64(XXH3_64bits(payload.data(), payload.size()));
+    w.U64(hostcore::SavedGameSum(payload));
     return w.Out() + payload;
 }
 
