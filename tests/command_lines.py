@@ -37,6 +37,8 @@ TABLE = [
     (["--record="], 2, "brickplay: --record needs a file (try --help)"),
     (["--fullscreen=1"], 2, "brickplay: --fullscreen takes no value (try --help)"),
     (["--no-autopause=1"], 2, "brickplay: --no-autopause takes no value (try --help)"),
+    (["--no-resume=x"], 2, "brickplay: --no-resume takes no value (try --help)"),
+    (["--replay", "r.sim", "--no-resume"], 2, REPLAY_ONLY % "--no-resume"),
     (["--mute="], 2, "brickplay: --mute takes no value (try --help)"),
     # Milliseconds on every host: 16 is taken, so the fault named is the next one.
     (["--device-speed", "16", "--scale", "x"], 2, "brickplay: --scale needs a whole number from 1 to 9 (try --help)"),
