@@ -28,4 +28,10 @@ mergeInto(LibraryManager.library, {
   brickplay_replay_target: function() {
     return Module['replay']['target']();
   },
+  brickplay_replay_tracing: function() {
+    return Module['replay']['tracing']() ? 1 : 0;
+  },
+  brickplay_replay_trace: function(line) {
+    Module['replay']['trace'](UTF8ToString(line));
+  },
 });

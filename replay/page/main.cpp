@@ -6,11 +6,13 @@
 // page says what comes next, so the page paces, draws and seeks.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "replay/engine.h"
 #include "sim/temporary.h"
+#include "trace/trace.h"
 
 extern "C" {
 // Waits until the page has a recording; its size in bytes: the name, a
@@ -27,6 +29,10 @@ void brickplay_replay_notice(const char* message);
 int brickplay_replay_frame(double number, double total, double ms, double gapMs, int ended, int landed, int events,
                            int brickColour);
 double brickplay_replay_target();
+// A page opened with ?trace keeps the simulator's trace line of every frame
+// it is given, so a test can compare what it shows with brickplay-sim's.
+int brickplay_replay_tracing();
+void brickplay_replay_trace(const char* line);
 }
 
 namespace {
@@ -34,6 +40,7 @@ namespace {
 uint16_t picture[240 * 320];
 uint8_t rgba[240 * 320 * 4];
 bool warm = false;
+bool tracing = false;
 uint64_t openAt = 0;  // a link's frame to start paused at (0: the first, playing)
 
 replay::Request OnFrame(const replay::Frame& f) {
@@ -43,8 +50,10 @@ replay::Request OnFrame(const replay::Frame& f) {
         // shown, so that any seek afterwards finds a snapshot close before it.
         if (f.number == 1 && !f.landed) return {R::Seek, f.total};
         warm = true;
-        return {R::Seek, openAt ? openAt : 1};
+        // The frames are the game's, which ends sooner when it ends itself.
+        return {R::Seek, openAt ? std::min(openAt, f.total) : 1};
     }
+    if (tracing) brickplay_replay_trace(TraceLine(static_cast<uint32_t>(f.number), f.tick, true).c_str());
     int kind = brickplay_replay_frame(static_cast<double>(f.number), static_cast<double>(f.total), f.ms, f.gapMs,
                                       f.ended, f.landed, static_cast<int>(f.heard.events), f.heard.brickColour);
     if (kind == R::Seek) return {R::Seek, static_cast<uint64_t>(brickplay_replay_target())};
@@ -83,6 +92,7 @@ EMSCRIPTEN_KEEPALIVE void brickplay_replay_start_at(double frame) { openAt = sta
 }  // extern "C"
 
 int main() {
+    tracing = brickplay_replay_tracing() != 0;
     for (;;) {
         std::string given(static_cast<size_t>(brickplay_replay_wait()), '\0');
         brickplay_replay_take(given.data());

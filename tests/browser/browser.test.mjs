@@ -10,7 +10,7 @@ import {fileURLToPath} from 'node:url';
 import {deflateRawSync, gzipSync, inflateRawSync} from 'node:zlib';
 
 import {BUTTON, canvasHash, click, launchBrowser, openGame, outputs, pagePoint, progressHex, readScreen,
-        recordedProgress, simEvents, simFrameEvents, simTrace, site, startServer, traceFrames, waitFrame} from './harness.mjs';
+        recordedProgress, simEvents, simFrameEvents, simTrace, simTraceLines, site, startServer, traceFrames, waitFrame} from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -736,6 +736,50 @@ test('the replay view from a file: pause, Home, seeks, steps, the scrubber and t
   await page.waitForFunction(() => window.brickplay.ended, null, {timeout: 15000});
   await page.waitForSelector('#ended', {state: 'visible', timeout: 5000});
   assert.equal((await canvasHash(page)).hash, frames[frames.length - 1].display);
+});
+
+test('the replay view with ?trace gives brickplay-sim\'s line of every frame it shows, stepped, sought and jumped, on a shared case whose game closes itself', async (t) => {
+  const text = readFileSync(path.join(here, '../replay/case-a.sim'), 'utf8');
+  const lines = simTraceLines(text, recordedProgress(text)), frames = lines.map((l) => JSON.parse(l));
+  const start = 2398;  // the display there holds a frame from before the focus went
+  assert.notEqual(frames[start - 1].display, frames[start - 1].fb);
+  const link = 'replay.html?trace&frame=' + start + '#replay=' + deflateRawSync(Buffer.from(text)).toString('base64url');
+  const page = await replayPage(t, DESKTOP, link);
+  assert.equal(await landed(page, 'the link\'s frame', start), frames[start - 1].display);
+  await page.evaluate(() => { window.brickplay.trace = []; });
+  const setup = (g) => frames[g - 1].gameState > 50 && frames[g - 1].gameState <= 60;
+  const nextStage = (f) => {
+    let g = f + 1;
+    while (g < frames.length && !(setup(g) && !setup(g - 1))) ++g;
+    return g;
+  };
+  const scrubTo = (n) => () => page.$eval('#scrub', (s, v) => {
+    s.value = String(v);
+    s.dispatchEvent(new Event('input'));
+  }, n);
+  const want = [];
+  let f = start;
+  for (const [what, next, act] of [
+    ['a step', (g) => g + 1, () => page.keyboard.press('Period')],
+    ['the step button', (g) => g + 1, () => page.click('#step')],
+    ['5 s on', (g) => frameAfter(frames, g, 5000), () => page.keyboard.press('ArrowRight')],
+    ['5 s back', (g) => frameAfter(frames, g, -5000), () => page.keyboard.press('ArrowLeft')],
+    ['the next stage', nextStage, () => page.keyboard.press('KeyN')],
+    ['Home', () => 1, () => page.keyboard.press('Home')],
+    ['the scrubber', () => start, scrubTo(start)],
+    ['the scrubber at its end', () => frames.length, scrubTo(frames.length)],
+  ]) {
+    f = next(f);
+    await act();
+    assert.equal(await landed(page, what, f), frames[f - 1].display, what + ': frame ' + f);
+    want.push(f);
+  }
+  // The game closes itself a frame before its recording ends: the frames are the game's.
+  assert.equal(await page.evaluate(() => window.brickplay.ended), true);
+  assert.equal(await page.$eval('#scrub', (s) => s.max), String(frames.length));
+  const trace = await page.evaluate(() => window.brickplay.trace);
+  assert.deepEqual(trace.map((l) => JSON.parse(l).frame), want);
+  for (const line of trace) assert.equal(line, lines[JSON.parse(line).frame - 1]);
 });
 
 test('the replay view sounds what brickplay-sim hears in the frames it plays at speed 1 and 8, none stepped or sought, and M silences it', async (t) => {

@@ -167,13 +167,18 @@ export async function canvasHash(page) {
 // Runs brickplay-sim on a script from a root folder holding the given
 // progress bytes (null: none); the trace frames.
 export function simTrace(script, progress = null) {
+  return simTraceLines(script, progress).map((l) => JSON.parse(l));
+}
+
+// The same trace as its lines, as written.
+export function simTraceLines(script, progress = null) {
   const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
   if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
   const file = path.join(root, 'script.sim');
   writeFileSync(file, script);
   const r = spawnSync(sim, ['--root', root, '--trace', '-', file], {encoding: 'utf8', maxBuffer: 1 << 28});
   if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
-  return r.stdout.split('\n').filter((l) => l).map((l) => JSON.parse(l));
+  return r.stdout.split('\n').filter((l) => l);
 }
 
 // The sound events brickplay-sim hears in a script, each with its frame;

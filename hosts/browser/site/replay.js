@@ -109,6 +109,8 @@ import {game, state as shared} from './state.js';
     frame(f, w) {
       current = f;
       wake = w;
+      // The game's own count once the first pass has played it to its end.
+      if (scrub.max !== String(f.total)) scrub.max = String(f.total);
       state.frame = f.number;
       state.ended = f.ended;
       dirty = true;
@@ -126,6 +128,9 @@ import {game, state as shared} from './state.js';
       if (!state.paused && !f.ended && performance.now() >= due(f) && performance.now() - drawnAt < 16) answer(NEXT);
     },
     target() { return target; },
+    // ?trace: the simulator's trace line of every frame the page is given.
+    tracing() { return new URLSearchParams(location.search).has('trace'); },
+    trace(line) { state.trace.push(line); },
   };
 
   function sound(f) {
