@@ -58,6 +58,7 @@ void Reset() {
     ResetFrames();
     ResetNotices();
     ResetResume();
+    ResetMenus();
 }
 
 bool Paused() { return paused; }

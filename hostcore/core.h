@@ -18,6 +18,15 @@ void RestartHeld(Micros now);
 void AfterFrame(DWORD tick);
 // input.cpp: a release that came before any frame saw its press goes now.
 void InputAfterFrame();
+// menus.cpp: the menus by keyboard. After each frame the focus follows the
+// screen; a key down on a menu screen moves it or taps its button (Used),
+// leaves the game (Passed: Tab past the last button) or is not the menu's.
+enum class MenuKey { NotMenu, Used, Passed };
+void MenusAfterFrame();
+MenuKey MenuKeyDown(int key, unsigned modifiers);
+void HideMenuFocus();
+bool MenuFocus(int* left, int* top, int* right, int* bottom, const char** name);
+void ResetMenus();
 // Back to the start (input.cpp, frames.cpp).
 void ResetInput();
 void ResetFrames();

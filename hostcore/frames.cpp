@@ -47,6 +47,7 @@ void AfterFrame(DWORD tick) {
     if (script) script->Frame();
     for (int i = 0; i < listenerCount; ++i) listeners[i](tick);
     NoticesAfterFrame(tick);
+    MenusAfterFrame();
     InputAfterFrame();
 }
 

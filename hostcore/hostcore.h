@@ -94,7 +94,7 @@ void Reset();
 // browser's KeyboardEvent.keyCode gives the same numbers).
 namespace keys {
 constexpr int enter = 0x0D, pause = 0x13, space = 0x20, left = 0x25, up = 0x26, right = 0x27, down = 0x28;
-constexpr int escape = 0x1B, m = 0x4D, p = 0x50, f11 = 0x7A;
+constexpr int escape = 0x1B, m = 0x4D, p = 0x50, f11 = 0x7A, tab = 0x09;
 }  // namespace keys
 namespace mods {
 constexpr unsigned shift = 1, ctrl = 2, alt = 4, meta = 8;
@@ -152,6 +152,11 @@ struct Overlay {
     bool cursor = false;  // the gamepad's stylus cursor at display pixel (x, y)
     int cursorX = 0, cursorY = 0;
     const char* notice = nullptr;      // a brief word, such as SOUND OFF, while it lasts
+    // The keyboard's focus on a menu button: a frame around display pixels
+    // left..right, top..bottom (inclusive), and the button's name.
+    bool focus = false;
+    int focusLeft = 0, focusTop = 0, focusRight = 0, focusBottom = 0;
+    const char* focusName = nullptr;
     const char* launchHint = nullptr;  // how to launch, while the ball waits in a player's first games
 };
 Overlay CurrentOverlay();

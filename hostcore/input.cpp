@@ -232,6 +232,10 @@ bool Key(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
     if (down) NoteInput(InputKind::Desk);
     HostUse use = HostKey(key, down, repeat, modifiers, now);
     if (use != HostUse::NotHost) return use == HostUse::Used;
+    if (down) {
+        MenuKey menu = MenuKeyDown(key, modifiers);
+        if (menu != MenuKey::NotMenu) return menu == MenuKey::Used;
+    }
     WPARAM code = DeviceKey(key);
     if (!code) return false;
     if (Paused() && down) return true;
@@ -244,6 +248,7 @@ bool Key(int key, bool down, bool repeat, unsigned modifiers, Micros now) {
 
 void PointerMove(int x, int y, Micros) {
     HideCursor();
+    HideMenuFocus();
     if (Paused()) return;
     SendStylus(x, y);
 }
@@ -251,6 +256,7 @@ void PointerMove(int x, int y, Micros) {
 void PointerDown(Button button, int x, int y, bool touch, Micros now) {
     if (!touch && button == Button::Middle) return;
     NoteInput(touch ? InputKind::Touch : InputKind::Desk);
+    HideMenuFocus();
     // A click or a touch resumes a paused game; like every tap it would stay
     // in force (taps are never consumed), so it is not passed on.
     if (Paused()) {
@@ -414,6 +420,7 @@ Overlay CurrentOverlay() {
     o.pauseHint = PauseHintWords();
     o.launchHint = LaunchHintWords();
     o.notice = NoticeWords();
+    o.focus = MenuFocus(&o.focusLeft, &o.focusTop, &o.focusRight, &o.focusBottom, &o.focusName);
     o.cursor = cursorShown;
     o.cursorX = static_cast<int>(cursorX);
     o.cursorY = static_cast<int>(cursorY);

@@ -80,6 +80,19 @@ void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context) {
         Text(overlay.pauseTitle, 132, 5, fill, context);
         Text(overlay.pauseHint, 180, 2, fill, context);
     }
+    if (overlay.focus) {
+        // Two white lines around the button, edged in black, outside its artwork.
+        int l = overlay.focusLeft - 3, t = overlay.focusTop - 3, r = overlay.focusRight + 3, b = overlay.focusBottom + 3;
+        int w = r - l + 1, h = b - t + 1;
+        fill(context, l - 1, t - 1, w + 2, 4, false);
+        fill(context, l - 1, b - 2, w + 2, 4, false);
+        fill(context, l - 1, t - 1, 4, h + 2, false);
+        fill(context, r - 2, t - 1, 4, h + 2, false);
+        fill(context, l, t, w, 2, true);
+        fill(context, l, b - 1, w, 2, true);
+        fill(context, l, t, 2, h, true);
+        fill(context, r - 1, t, 2, h, true);
+    }
     if (overlay.cursor) {
         // A small white cross edged in black.
         int x = overlay.cursorX, y = overlay.cursorY;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/states.h"
 #include "game/flow/variables.h"
 #include "device/headless/headless.h"
 #include "device/device.h"
@@ -102,6 +103,14 @@ std::function<void(Micros)> Update() {
 }
 std::function<void(Micros)> Close() {
     return [](Micros now) { hostcore::CloseRequested(now); };
+}
+// A frame of the game has run and shows this screen.
+std::function<void(Micros)> Screen(int state) {
+    return [=](Micros) {
+        running->Add("[frame]");
+        gameState = state;
+        hostcore::AfterFrame(0);
+    };
 }
 // A frame of the game has run (what the device's frame hook calls).
 std::function<void(Micros)> Frame() {
@@ -242,6 +251,60 @@ TEST(HostCore, PauseHoldsTheGameAndAClickResumesWithoutATap) {
         {"the host's keys still work while paused", {{0, Down(keys::p)}, {1, Down(keys::m)}, {2, Down(keys::f11)}},
          "[paused]; [mute]; [fullscreen]", true},
     });
+}
+
+// The menus by keyboard: the game sees a tap at the middle of the button in
+// focus (display pixels here), and nothing of the keys that moved it.
+TEST(HostCore, KeyboardWorksTheMenusWithTabTheArrowsAndEnter) {
+    constexpr int tab = keys::tab;
+    Check({
+        {"Tab then Enter taps START", {{0, Screen(TitleState)}, {1, Down(tab)}, {2, Down(keys::enter)}}, "[frame]; tap 121 234"},
+        {"the first arrow shows the focus, the next moves it; Space taps",
+         {{0, Screen(TitleState)}, {1, Down(keys::down)}, {2, Down(keys::down)}, {3, Down(keys::space)}}, "[frame]; tap 121 251"},
+        {"the arrows wrap round", {{0, Screen(TitleState)}, {1, Down(keys::right)}, {2, Down(keys::left)}, {3, Down(keys::space)}},
+         "[frame]; tap 121 268"},
+        {"Up first is the last button", {{0, Screen(TitleState)}, {1, Down(keys::up)}, {2, Down(keys::enter)}},
+         "[frame]; tap 121 268"},
+        {"Shift+Tab goes back and wraps nowhere", {{0, Screen(TitleState)}, {1, Down(tab, hostcore::mods::shift)},
+                                                   {2, Down(tab, hostcore::mods::shift)}, {3, Down(keys::enter)}},
+         "[frame]; tap 121 251"},
+        {"without a focus Enter is button A", {{0, Screen(TitleState)}, {1, Down(keys::enter)}}, "[frame]; down 193"},
+        {"the option screen's fourth button is CONTINUE",
+         {{0, Screen(OptionState)}, {1, Down(tab)}, {2, Down(tab)}, {3, Down(tab)}, {4, Down(tab)}, {5, Down(keys::enter)}},
+         "[frame]; tap 120 212"},
+        {"Tab past the last button leaves the game and the focus",
+         {{0, Screen(TitleState)}, {1, Down(tab)}, {2, Down(tab)}, {3, Down(tab)}, {4, Down(tab)}, {5, Down(keys::enter)}},
+         "[frame]; down 193"},
+        {"the mouse takes the focus away", {{0, Screen(TitleState)}, {1, Down(tab)}, {2, Move(10, 10)}, {3, Down(keys::enter)}},
+         "[frame]; move 10 10; down 193"},
+        {"into the next menu the focus goes on, on its first button",
+         {{0, Screen(TitleState)}, {1, Down(tab)}, {2, Down(keys::down)}, {3, Down(keys::enter)}, {4, Screen(OptionState)},
+          {5, Down(keys::enter)}},
+         "[frame]; tap 121 251; [frame]; tap 128 117"},
+        {"in play the keys are the game's again",
+         {{0, Screen(TitleState)}, {1, Down(tab)}, {2, Screen(PlayState)}, {3, Down(keys::up)}, {4, Down(keys::enter)}},
+         "[frame]; [frame]; down 38; down 193"},
+        {"a paused menu takes no keys",
+         {{0, Screen(TitleState)}, {1, Down(keys::p)}, {2, Down(tab)}, {3, Down(keys::down)}}, "[frame]; [paused]", true},
+    });
+    // What the host draws: a frame around the artwork of the button in focus.
+    hostcore::Reset();
+    LogHost log;
+    running = &log;
+    hostcore::Start(&log, {}, 0);
+    Screen(TitleState)(0);
+    EXPECT_FALSE(hostcore::CurrentOverlay().focus);
+    EXPECT_TRUE(hostcore::Key(keys::tab, true, false, 0, 0));
+    hostcore::Overlay o = hostcore::CurrentOverlay();
+    ASSERT_TRUE(o.focus);
+    EXPECT_EQ(std::string(o.focusName), "START");
+    EXPECT_EQ(std::vector<int>({o.focusLeft, o.focusTop, o.focusRight, o.focusBottom}), std::vector<int>({89, 229, 154, 239}));
+    EXPECT_TRUE(hostcore::Key(keys::tab, true, false, 0, 0));
+    EXPECT_TRUE(hostcore::Key(keys::tab, true, false, 0, 0));
+    EXPECT_FALSE(hostcore::Key(keys::tab, true, false, 0, 0)) << "Tab past EXIT is the page's, to reach its own controls";
+    EXPECT_FALSE(hostcore::CurrentOverlay().focus);
+    hostcore::Reset();
+    running = nullptr;
 }
 
 TEST(HostCore, FocusLossLetsKeysGoAndPauses) {

@@ -149,12 +149,14 @@ EMSCRIPTEN_KEEPALIVE const char* brickplay_pause_hint() { return hostcore::Curre
 
 // The words over the picture now, for the page's live region, so a screen
 // reader hears what the picture says: the pause's title and words, the
-// notice, the launch hint, as sentences; empty while none shows.
+// notice, the launch hint, the menu button in the keyboard's focus, as
+// sentences; empty while none shows.
 EMSCRIPTEN_KEEPALIVE const char* brickplay_overlay_words() {
     static std::string words;
     hostcore::Overlay o = hostcore::CurrentOverlay();
     words.clear();
-    for (const char* w : {o.paused ? o.pauseTitle : nullptr, o.paused ? o.pauseHint : nullptr, o.notice, o.launchHint}) {
+    for (const char* w : {o.paused ? o.pauseTitle : nullptr, o.paused ? o.pauseHint : nullptr, o.notice, o.launchHint,
+                          o.focus ? o.focusName : nullptr}) {
         if (!w) continue;
         if (!words.empty()) words += ". ";
         words += w;

@@ -53,6 +53,7 @@ int CoreKey(SDL_Keycode key) {
         case SDLK_PAUSE: return hostcore::keys::pause;
         case SDLK_F11: return hostcore::keys::f11;
         case SDLK_ESCAPE: return hostcore::keys::escape;
+        case SDLK_TAB: return hostcore::keys::tab;
         default: return -1;
     }
 }

@@ -63,6 +63,7 @@ int CoreKey(int vk) {
         case hostcore::keys::pause:
         case hostcore::keys::f11:
         case hostcore::keys::escape:
+        case hostcore::keys::tab:
             return vk;
         default:
             return -1;

@@ -349,7 +349,14 @@ test('the controls: 44 x 44 or more, named, reached with Tab and a visible focus
     for (const c of controls) assert.ok(c.shown && c.w >= 44 && c.h >= 44, c.id + ' is ' + c.w + ' x ' + c.h);
     assert.equal(await page.isVisible('#loading'), false, 'the loading notice goes with the first frame');
 
-    // Tab walks the controls in order, each with a focus ring.
+    // On the title Tab first walks the game's buttons, a focus drawn over the
+    // picture and its name spoken, then the page's controls in order, each
+    // with a focus ring.
+    for (const name of ['START', 'OPTION', 'EXIT']) {
+      await page.keyboard.press('Tab');
+      await page.waitForFunction((n) => document.getElementById('spoken').textContent === n, name);
+      assert.equal(await page.evaluate(() => document.activeElement === document.body), true, 'Tab on ' + name);
+    }
     for (const c of controls) {
       await page.keyboard.press('Tab');
       const focus = await page.evaluate(() => {

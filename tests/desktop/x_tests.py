@@ -352,6 +352,24 @@ def scenario_lagged_close(a, x, tmp, env):
         lag.stop()
 
 
+def scenario_keyboard_menus(a, x, tmp, env):
+    """The keyboard alone works the title: Shift+Tab puts the focus on EXIT
+    (Tab from none goes to START, Shift+Tab to the last button), Enter taps
+    it, and the game ends with 0, its tap recorded as a plain tap."""
+    env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
+    recording = os.path.join(tmp, "session.sim")
+    game = Game(x, a.game, ["--record", recording], env)
+    title = settled(game)
+    x.tool("xdotool", "key", "shift+Tab")
+    game.wait_for("the focus drawn over the title", lambda: (lambda h: h if h not in (None, title) else None)(game.shown()))
+    x.tool("xdotool", "key", "Return")
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "Enter on EXIT gave %d: %s" % (rc, err))
+    with open(recording) as f:
+        text = f.read()
+    check("tap 121 248" in text and "buttona" not in text, "Enter on EXIT was not recorded as a tap on it:\n" + text)
+
+
 def scenario_fifo(a, x, tmp, env):
     """A FIFO where the progress file goes: the title runs, EXIT still ends the
     game with 0 (its save neither blocks nor writes), and stderr says so once."""
@@ -634,6 +652,7 @@ SCENARIOS = {
     "title": scenario_title,
     "play": scenario_play,
     "exit": scenario_exit,
+    "keyboard_menus": scenario_keyboard_menus,
     "replay": scenario_replay,
     "fifo": scenario_fifo,
     "lagged_close": scenario_lagged_close,

@@ -11,6 +11,9 @@ import {game, state} from './state.js';
 // focus, so the keys stay the game's.
 export function leavesKeyToControl(event) {
   const control = event.target instanceof Element ? event.target.closest('.control') : null;
+  // Tab from one of the page's controls goes on through the page; only from
+  // the page itself does it work the game's menus (and leaves them past the last button).
+  if (control && event.key === 'Tab') return true;
   if (!control || control.id === 'launch') return false;
   return event.code === 'Space' || event.code === 'Enter' || event.code === 'NumpadEnter' || event.key === ' ' ||
          event.key === 'Enter';
