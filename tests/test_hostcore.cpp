@@ -329,10 +329,13 @@ TEST(HostCore, KeyboardSteeringRampsAlongThePaddlesLineWithOneCap) {
         // Each step is at most 0.1 s: 0.3 s later the speed is 360, the step 36.
         {"a long stall moves a tenth of a second's worth",
          {{0, Down(keys::right)}, {100, Update()}, {400, Update()}}, "down 39; move 118 257; move 154 257"},
-        {"the speed tops out at 420",
+        {"the left edge stops the steering",
          {{0, Down(keys::left)}, {100, Update()}, {200, Update()}, {300, Update()}, {400, Update()}, {500, Update()},
           {600, Update()}},
          "down 37; move 82 257; move 58 257; move 28 257; move 0 257"},
+        // Held for a second the ramp would be at 720: the step is 0.1 s at 420.
+        {"the speed tops out at 420",
+         {{0, Down(keys::left)}, {100, Update()}, {1000, Update()}}, "down 37; move 82 257; move 40 257"},
         {"a step that moves no whole pixel sends nothing", {{0, Down(keys::right)}, {5, Update()}, {10, Update()}},
          "down 39; move 101 257"},
         {"the step counts from the key's press, not from the last update",
@@ -361,6 +364,18 @@ TEST(HostCore, GamepadCursorMovesTapsAndLaunches) {
          {{0, Pad(PB::A, true)}, {1, Pad(PB::A, false)}}, "tap 120 160"},
         {"the d-pad ramps like the keys",
          {{0, Move(60, 100)}, {0, Pad(PB::Down, true)}, {100, Update()}}, "move 60 100; move 60 118"},
+        // The ramp runs from the first press: at 0.2 s both axes move 24.
+        {"a second direction joins the first one's ramp",
+         {{0, Move(60, 100)}, {0, Pad(PB::Down, true)}, {100, Update()}, {150, Pad(PB::Right, true)}, {200, Update()}},
+         "move 60 100; move 60 118; move 84 142"},
+        {"a d-pad press during a pause is not held after it",
+         {{0, Move(60, 100)}, {10, Down(keys::p)}, {20, Pad(PB::Right, true)}, {30, Down(keys::p)}, {200, Update()}},
+         "move 60 100; [paused]; [resumed]"},
+        // The stick's deflection stays through a pause, but the pause is not made up.
+        {"the stick counts from the resume",
+         {{0, Move(60, 100)}, {0, Stick(1, 0)}, {0, Update()}, {10, Down(keys::p)}, {1000, Down(keys::p)}, {1000, Update()},
+          {1050, Update()}},
+         "move 60 100; [paused]; [resumed]; move 80 100"},
         {"B is button A", {{0, Pad(PB::B, true)}, {5, Frame()}, {9, Pad(PB::B, false)}}, "down 193; [frame]; up 193"},
         {"unplugged, what the pads held is let go",
          {{0, Pad(PB::B, true)}, {0, Pad(PB::Right, true)}, {0, Stick(1, 1)}, {0, Frame()},
@@ -426,6 +441,16 @@ TEST(HostCore, TheClockStandsWhilePausedAndThePauseIsNotMadeUp) {
           // The clock goes on from where it was when paused: 4.895 s left out.
           {5003, ClockStep::Resume, 105, 3000},
           {5010, ClockStep::Nothing, 112, 0}}},
+        // Each paused stretch is left out, not only the last: 100 + 300 ms.
+        {"two pauses",
+         0, 8,
+         {{50, ClockStep::FrameStarts, 50, 8000},
+          {100, ClockStep::Pause, 50, -1},
+          {200, ClockStep::Resume, 100, 0},
+          {250, ClockStep::FrameStarts, 150, 8000},
+          {300, ClockStep::Pause, 150, -1},
+          {600, ClockStep::Resume, 200, 0},
+          {700, ClockStep::Nothing, 300, 0}}},
     };
     for (const ClockCase& c : cases) {
         hostcore::Reset();
