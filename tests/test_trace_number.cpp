@@ -156,6 +156,51 @@ TEST(TraceNumber, RandomDoublesMatchTheShortestConversion) {
     }
 }
 
+// Where the decimals that read back as v end: half way to each neighbour,
+// and a decimal exactly half way reads back as the even mantissa. So an even
+// mantissa's boundaries belong to it (its shortest form may lie on one), an
+// odd one's do not, and below a power of two the neighbour is half as far.
+// Each row is a double a generator that gets one of these wrong writes
+// differently; a short decimal exactly on a boundary lies only among large
+// values, where 10^k has enough factors of 2.
+TEST(TraceNumber, TheEdgesOfWhatReadsBack) {
+    struct Case {
+        uint64_t bits;
+        const char* text;
+        int boundary;  // the text is v's lower (-1) or upper (1) boundary itself; 0: neither
+    } cases[] = {
+        // Even mantissas whose shortest form is their lower boundary.
+        {0x447017f7df96be18, "4.75e+21", -1},
+        {0x44703aa9a857e092, "4.79e+21", -1},
+        {0x44705d5b7119030c, "4.83e+21", -1},
+        // ... and one whose shortest form is its upper boundary.
+        {0x4470069efb362cda, "4.73e+21", 1},
+        // Their odd neighbours: 4.75e+21 reads back as the even one.
+        {0x447017f7df96be17, "4.749999999999999e+21", 0},
+        {0x4470069efb362cdb, "4.730000000000001e+21", 0},
+        // Powers of two: with the lower gap taken as the upper one, these
+        // would lose their last digit and read back as the double below.
+        {0x0040000000000000, "1.7800590868057611e-307", 0},
+        {0x0050000000000000, "3.5601181736115222e-307", 0},
+        {0x0060000000000000, "7.120236347223045e-307", 0},
+        {0x0100000000000000, "7.291122019556398e-304", 0},
+    };
+    for (const Case& c : cases) {
+        double v = std::bit_cast<double>(c.bits);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Text(v), c.text);
+        EXPECT_EQ(Text(v), LibraryText(v));
+        ExpectReadsBack(v, c.text);
+        EXPECT_FALSE(ShorterReadsBack(v, c.text));
+        // The fixture is what it says: the text is exactly half way to the neighbour.
+        if (c.boundary != 0 && std::numeric_limits<long double>::digits >= 54) {
+            double neighbour = std::nextafter(v, c.boundary < 0 ? 0.0 : INFINITY);
+            long double half = (static_cast<long double>(v) + static_cast<long double>(neighbour)) / 2;
+            EXPECT_EQ(std::strtold(c.text, nullptr), half);
+        }
+    }
+}
+
 TEST(TraceNumber, Hex64) {
     char buf[16];
     EXPECT_EQ(std::string(buf, WriteHex64(buf, 0)), "0000000000000000");
