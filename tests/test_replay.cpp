@@ -50,25 +50,42 @@ TEST(Replay, SeeksStepsAndStageJumpsLandOnTheSimulatorsFrames) {
     ASSERT_EQ(r.frames, sim.frames.size());
     uint64_t last = r.frames;
     // The first stage start after frame 3000, from the simulator's trace.
-    uint64_t stage = 0;
-    for (uint64_t n = 3001; n <= last && !stage; ++n) {
-        int now = std::stoi(TraceValue(sim.frames[n - 1], "gameState"));
-        int before = std::stoi(TraceValue(sim.frames[n - 2], "gameState"));
-        if (now > 50 && now <= 60 && !(before > 50 && before <= 60)) stage = n;
-    }
+    // The first two stage starts after frame 3000, from the simulator's trace.
+    auto stageStartAfter = [&](uint64_t from) -> uint64_t {
+        for (uint64_t n = from + 1; n <= last; ++n) {
+            int now = std::stoi(TraceValue(sim.frames[n - 1], "gameState"));
+            int before = std::stoi(TraceValue(sim.frames[n - 2], "gameState"));
+            if (now > 50 && now <= 60 && !(before > 50 && before <= 60)) return n;
+        }
+        return 0;
+    };
+    uint64_t stage = stageStartAfter(3000);
     ASSERT_NE(stage, 0u);
+    uint64_t following = stageStartAfter(stage);
+    ASSERT_NE(following, 0u);
     // Forward past snapshots not yet taken, back between two, one step, the
-    // end, the very start, a snapshot's own frame, past the end, then a stage jump.
+    // end, the very start, a snapshot's own frame, past the end, a stage
+    // jump, one from inside a stage's setup (to the following stage), a step
+    // onto the last frame, a stage jump there (it stays) and a step there
+    // (the replay ends; no frame after the last is shown).
     std::vector<replay::Request> requests = {Seek(5000), Seek(1200), next, Seek(last), Seek(1), Seek(2000),
-                                             Seek(last + 500), Seek(3000), nextStage, Seek(2999), next};
-    std::vector<uint64_t> expected = {1, 5000, 1200, 1201, last, 1, 2000, last, 3000, stage, 2999, 3000};
+                                             Seek(last + 500), Seek(3000), nextStage, Seek(2999), next,
+                                             Seek(stage + 1), nextStage, Seek(last - 1), next, nextStage, next};
+    struct Expected {
+        uint64_t frame;
+        bool landed;
+    };
+    std::vector<Expected> expected = {{1, false},        {5000, true},      {1200, true},     {1201, false}, {last, true},
+                                      {1, true},         {2000, true},      {last, true},     {3000, true},  {stage, true},
+                                      {2999, true},      {3000, false},     {stage + 1, true}, {following, true},
+                                      {last - 1, true},  {last, false},     {last, false}};
     std::vector<Shown> shown = Drive(r, TempFolder(), requests);
     ASSERT_EQ(shown.size(), expected.size());
     for (size_t i = 0; i < shown.size(); ++i) {
         SCOPED_TRACE("call " + std::to_string(i));
-        EXPECT_EQ(shown[i].frame.number, expected[i]);
-        EXPECT_EQ(shown[i].frame.ended, expected[i] == last);
-        EXPECT_EQ(shown[i].frame.landed, i > 0 && requests[i - 1].kind != replay::Request::Next);
+        EXPECT_EQ(shown[i].frame.number, expected[i].frame);
+        EXPECT_EQ(shown[i].frame.ended, expected[i].frame == last);
+        EXPECT_EQ(shown[i].frame.landed, expected[i].landed);
         EXPECT_EQ(shown[i].trace, sim.frames[shown[i].frame.number - 1]);
     }
 }
