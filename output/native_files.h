@@ -42,7 +42,7 @@ bool Replace(const std::string& path, const std::string& folder, const std::stri
              const Writes& writes, std::string* why);
 
 // The fault tests' hook (SetFileStepHook): false, with errno set, when it fails the step.
-bool Step(const char* name);
+bool Step(const char* name, const std::string& path = std::string());
 
 // ---- the output service's (output.cpp); an output is a C runtime descriptor
 

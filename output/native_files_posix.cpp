@@ -33,7 +33,7 @@ std::string Join(const std::string& folder, const std::string& name) { return fo
 Found OpenPlain(const std::string& path, bool write, File* file, uint64_t* size, std::string* why) {
     *file = noFile;
     struct stat st;
-    if (!Step("open")) return *why = Reason("cannot open it"), Found::refused;
+    if (!Step("check", path)) return *why = Reason("cannot open it"), Found::refused;
     // Looked at before it is opened, so a FIFO or a device is never waited on.
     if (lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return Found::missing;
@@ -41,6 +41,7 @@ Found OpenPlain(const std::string& path, bool write, File* file, uint64_t* size,
     }
     if (S_ISLNK(st.st_mode)) return *why = "it is a symbolic link, which is never followed", Found::refused;
     if (!S_ISREG(st.st_mode)) return *why = "it is not a plain file", Found::refused;
+    if (!Step("open", path)) return *why = Reason("cannot open it"), Found::refused;
     int fd = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return *why = Reason("cannot open it"), Found::refused;
     // It may have been swapped for something else since it was looked at.

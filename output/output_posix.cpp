@@ -59,6 +59,7 @@ int MakeTemporary(const std::string& folder, const std::string& name, std::strin
         std::string suffix;
         for (int i = 0; i < 6; ++i, v /= 62) suffix += letters[v % 62];
         *temp = folder + "/." + name + "." + suffix;
+        if (!output::Step("create", *temp)) return -1;
         int fd = open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -68,8 +69,8 @@ int MakeTemporary(const std::string& folder, const std::string& name, std::strin
 }  // namespace
 
 namespace output {
-bool Step(const char* name) {
-    int e = stepHook ? stepHook(name) : 0;
+bool Step(const char* name, const std::string& path) {
+    int e = stepHook ? stepHook(name, path) : 0;
     if (e != 0) errno = e;
     return e == 0;
 }
@@ -83,6 +84,7 @@ bool Output::Open(const std::string& path, Kind kind, unsigned mode) {
     if (Begin(path, kind)) return !Failed();
     folder_ = FolderOf(path);
     struct stat st;
+    if (!Step("check", path)) return Fail("cannot look at it");
     if (lstat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return error_ = KindOf(st.st_mode), false;
         mode = st.st_mode & 07777u;
@@ -93,7 +95,6 @@ bool Output::Open(const std::string& path, Kind kind, unsigned mode) {
     } else {
         return Fail("cannot look at it");
     }
-    if (!Step("create")) return Fail("cannot create a temporary file");
     fd_ = MakeTemporary(folder_, NameOf(path), &temp_);
     if (fd_ < 0) return temp_.clear(), Fail("cannot create a temporary file");
     if (fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
@@ -103,12 +104,17 @@ bool Output::Open(const std::string& path, Kind kind, unsigned mode) {
     }
     if (kind_ == Stream) {
         // In place at once, so that what is flushed survives the program.
+        if (!Step("check", path)) {
+            Fail("cannot look at it");
+            Abandon();
+            return false;
+        }
         if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
             error_ = KindOf(st.st_mode);
             Abandon();
             return false;
         }
-        if (!Step("rename") || rename(temp_.c_str(), path.c_str()) != 0) {
+        if (!Step("rename", path) || rename(temp_.c_str(), path.c_str()) != 0) {
             Fail("cannot put the new file in place");
             Abandon();
             return false;
@@ -188,17 +194,18 @@ void DropOutput(int fd) { close(fd); }
 
 std::string TargetProblem(const std::string& path) {
     struct stat st;
+    if (!Step("check", path)) return std::string("cannot look at it (") + std::strerror(errno) + ")";
     return lstat(path.c_str(), &st) == 0 ? KindOf(st.st_mode) : "";
 }
 
 bool MoveOver(const std::string& temp, const std::string& path, const std::string& folder, std::string* why) {
-    if (Step("rename") && rename(temp.c_str(), path.c_str()) == 0) return true;
+    if (Step("rename", path) && rename(temp.c_str(), path.c_str()) == 0) return true;
     *why = Why(errno, folder);
     return false;
 }
 
 bool SyncFolder(const std::string& folder) {
-    int dir = Step("syncdir") ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    int dir = Step("syncdir", folder) ? open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     bool synced = dir >= 0 && fsync(dir) == 0;
     int error = errno;
     if (dir >= 0) close(dir);

@@ -83,7 +83,7 @@ int MakeTemporary(const std::string& folder, const std::string& name, std::strin
 }  // namespace
 
 namespace output {
-bool Step(const char* name) { return !stepHook || stepHook(name) == 0; }
+bool Step(const char* name, const std::string& path) { return !stepHook || stepHook(name, path) == 0; }
 }  // namespace output
 
 namespace output {

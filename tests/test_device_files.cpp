@@ -2,6 +2,7 @@
 // blocking or following, how a failed save is reported, and that a save
 // interrupted at any step leaves the old bytes or the new ones.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -51,17 +52,15 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 // The steps of one save, in order, as the service names them.
 std::vector<std::string> steps;
-int Record(const char* step) {
+int Record(const char* step, const std::string&) {
     steps.push_back(step);
     return 0;
 }
 size_t failAt = 0, stepCount = 0;
-int FailOne(const char* step) {
-    (void)step;
+int FailOne(const char*, const std::string&) {
     return stepCount++ == failAt ? ENOSPC : 0;
 }
-int DieAt(const char* step) {
-    (void)step;
+int DieAt(const char*, const std::string&) {
     if (stepCount++ == failAt) _exit(0);
     return 0;
 }
@@ -126,7 +125,7 @@ TEST(ProgressFileService, AFailedSaveIsReportedOnceAndTheGameGoesOn) {
         device::SetRootFolder(c.root);
         static int error;
         error = c.error;
-        output::SetFileStepHook([](const char* step) { return std::string(step) == "write" ? error : 0; });
+        output::SetFileStepHook([](const char* step, const std::string&) { return std::string(step) == "write" ? error : 0; });
         Save(57, 0);
         ASSERT_EQ(reports.size(), 1u) << c.name;
         EXPECT_NE(reports[0].find("cannot save the progress file " + c.root + "/dazED.dat: "), std::string::npos)
@@ -191,8 +190,10 @@ TEST(ProgressFileService, ASaveStoppedAtAnyStepLeavesTheOldBytesOrTheNew) {
         ASSERT_EQ(ReadFileBytes(root + "/dazED.dat"), c.fresh);
         std::string all;
         for (const std::string& s : steps) all += s + " ";
-        for (const char* s : {"open ", "create ", "write ", "sync ", "close ", "rename ", "syncdir "})
+        for (const char* s : {"check ", "create ", "write ", "sync ", "close ", "rename ", "syncdir "})
             EXPECT_NE(all.find(s), std::string::npos) << c.name << ": no step " << s << "in " << all;
+        // The old file is opened once it was looked at; a first save finds none.
+        EXPECT_EQ(all.find("open ") != std::string::npos, c.exists) << c.name << ": " << all;
 
         for (failAt = 0; failAt < steps.size(); ++failAt) {
             const std::string& step = steps[failAt];
@@ -233,4 +234,182 @@ TEST(ProgressFileService, ASaveStoppedAtAnyStepLeavesTheOldBytesOrTheNew) {
             }
         }
     }
+}
+
+namespace {
+
+// A step's hook that changes what is on disk once, mid-save: at the target,
+// or at the name the step is about to act on (the temporary name at "create").
+struct Swap {
+    const char* step = "";
+    bool onTarget = true;
+    void (*act)(const std::string& path) = nullptr;
+};
+Swap swap;
+std::string swapTarget, victim;
+int swapsLeft = 0, fifoReader = -1;
+int SwapHook(const char* step, const std::string& path) {
+    if (swapsLeft > 0 && std::string(step) == swap.step && (swap.onTarget || !path.empty())) {
+        --swapsLeft;
+        swap.act(swap.onTarget ? swapTarget : path);
+    }
+    return 0;
+}
+void LinkToVictim(const std::string& p) {
+    unlink(p.c_str());
+    ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0);
+}
+// A FIFO with a reader of the test's, so a write into it would not block but
+// would show.
+void Fifo(const std::string& p) {
+    unlink(p.c_str());
+    ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+    fifoReader = open(p.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+}
+void PlantFile(const std::string& p) { WriteFileBytes(p, "planted"); }
+void PlantLink(const std::string& p) { ASSERT_EQ(symlink(victim.c_str(), p.c_str()), 0); }
+
+bool IsLink(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+bool IsFifo(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Starts a swap on a fresh folder with a victim elsewhere; ends it with the
+// FIFO's reader, which must have got nothing.
+struct SwapScope {
+    explicit SwapScope(const Swap& s, const std::string& target) {
+        swap = s;
+        swapTarget = target;
+        victim = TempFolder() + "/victim.dat";
+        WriteFileBytes(victim, "keep me");
+        swapsLeft = 1;
+        fifoReader = -1;
+        output::SetFileStepHook(SwapHook);
+    }
+    ~SwapScope() {
+        output::SetFileStepHook(nullptr);
+        EXPECT_EQ(swapsLeft, 0) << "the step " << swap.step << " never came";
+        EXPECT_EQ(ReadFileBytes(victim), "keep me") << "written through a link";
+        if (fifoReader >= 0) {
+            char byte;
+            EXPECT_LE(read(fifoReader, &byte, 1), 0) << "written into a FIFO";
+            close(fifoReader);
+        }
+    }
+};
+
+}  // namespace
+
+// The target (or the temporary name) changed between the steps of a save:
+// nothing is ever written through a link or into a FIFO, and what the last
+// look finds is refused. A rename replaces a name and never follows it, so a
+// link or a FIFO swapped in after the last look is replaced, not written.
+TEST(OutputService, ATargetChangedMidSaveIsNeverWrittenThrough) {
+    alarm(20);  // a FIFO opened for writing would block the test program
+    using K = output::Output;
+    struct Case {
+        const char* name;
+        K::Kind kind;
+        Swap swap;
+        const char* refused;  // the error when the save is refused; null when it goes through
+        bool (*left)(const std::string& target);  // what is at the target after a refusal
+    };
+    const Case cases[] = {
+        {"Whole: a link before the last look", K::Whole, {"close", true, LinkToVictim}, "is a symbolic link, which is never followed", IsLink},
+        {"Whole: a FIFO before the last look", K::Whole, {"close", true, Fifo}, "is a FIFO, not a plain file", IsFifo},
+        {"Whole: a link between the look and the rename", K::Whole, {"rename", true, LinkToVictim}, nullptr, nullptr},
+        {"Whole: a FIFO between the look and the rename", K::Whole, {"rename", true, Fifo}, nullptr, nullptr},
+        {"Whole: a file planted at the temporary name", K::Whole, {"create", false, PlantFile}, nullptr, nullptr},
+        {"Whole: a link planted at the temporary name", K::Whole, {"create", false, PlantLink}, nullptr, nullptr},
+        {"Stream: a link after the first look", K::Stream, {"create", true, LinkToVictim}, "is a symbolic link, which is never followed", IsLink},
+        {"Stream: a FIFO after the first look", K::Stream, {"create", true, Fifo}, "is a FIFO, not a plain file", IsFifo},
+        {"Stream: a link between the last look and the rename", K::Stream, {"rename", true, LinkToVictim}, nullptr, nullptr},
+        {"Stream: a file planted at the temporary name", K::Stream, {"create", false, PlantFile}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = TempFolder();
+        std::string target = dir + "/out.txt";
+        WriteFileBytes(target, "old");
+        std::string planted;
+        bool ok = false;
+        std::string error;
+        {
+            SwapScope scope(c.swap, target);
+            output::Output out;
+            ok = out.Open(target, c.kind) && out.Write("new") && out.Close();
+            error = out.Error();
+        }
+        if (c.refused) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(error, c.refused);
+            EXPECT_TRUE(c.left(target)) << "the refused target is left in place";
+        } else {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_FALSE(IsLink(target) || IsFifo(target));
+            EXPECT_EQ(ReadFileBytes(target), "new");
+        }
+        // Only the target and what the test planted: no temporary file stays.
+        size_t plantedCount = 0;
+        for (const std::string& e : Entries(dir)) {
+            if (e == "out.txt") continue;
+            ++plantedCount;
+            if (c.swap.act == PlantFile) {
+                EXPECT_EQ(ReadFileBytes(dir + "/" + e), "planted") << "the planted file was written";
+            } else {
+                EXPECT_TRUE(IsLink(dir + "/" + e)) << e;
+            }
+        }
+        EXPECT_EQ(plantedCount, c.swap.onTarget ? 0u : 1u);
+    }
+    alarm(0);
+}
+
+// The progress file swapped between the look (lstat) and the open: the open
+// never follows a link and never takes a FIFO, for the load and for a save.
+TEST(ProgressFileService, ALinkOrFifoSwappedInBetweenTheLookAndTheOpenIsRefused) {
+    alarm(20);
+    struct Case {
+        const char* name;
+        void (*act)(const std::string& path);
+        bool save;
+        const char* said;  // in the save's report
+        bool (*left)(const std::string& target);
+    };
+    const Case cases[] = {
+        {"the load, a link", LinkToVictim, false, nullptr, IsLink},
+        {"the load, a FIFO", Fifo, false, nullptr, IsFifo},
+        {"a save, a link", LinkToVictim, true, "cannot open it (Too many levels of symbolic links)", IsLink},
+        {"a save, a FIFO", Fifo, true, "it is not a plain file", IsFifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileHooks hooks;
+        std::string root = FreshProcess();
+        std::string target = root + "/dazED.dat";
+        WriteFileBytes(target, Utf16("51 0"));
+        {
+            SwapScope scope({"open", true, c.act}, target);
+            WriteFileBytes(victim, Utf16("57 3"));
+            savedStageCode = 11;
+            if (c.save)
+                Save(52, 0);
+            else
+                LoadProgress(progressPath);
+            EXPECT_EQ(savedStageCode, 11) << "read through it";
+            WriteFileBytes(victim, "keep me");
+        }
+        if (c.save) {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_NE(reports[0].find(std::string(target) + ": " + c.said), std::string::npos) << reports[0];
+        }
+        EXPECT_TRUE(c.left(target));
+        EXPECT_EQ(Entries(root).size(), 1u) << "no temporary file is left";
+    }
+    alarm(0);
 }
