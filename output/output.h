@@ -19,12 +19,13 @@ namespace output {
 
 // For fault tests: called before each step of the file service's work,
 // named "check" (the target is looked at), "open", "create", "read",
-// "write", "sync", "close", "rename" or "syncdir", with the path the step
-// is about to act on ("create": the temporary name; empty where the step
-// acts on an open file), so a test may change what is there; a non-zero
-// result makes that step fail with that errno.
-using FileStepHook = int (*)(const char* step, const std::string& path);
+// "write", "sync", "close", "rename" or "syncdir"; a non-zero result makes
+// that step fail with that errno. While it runs, FileStepPath() is the path
+// the step is about to act on ("create": the temporary name; empty where the
+// step acts on an open file), so a test may change what is there mid-save.
+using FileStepHook = int (*)(const char* step);
 void SetFileStepHook(FileStepHook hook);
+const std::string& FileStepPath();
 
 class Output {
 public:

@@ -17,6 +17,7 @@
 namespace {
 
 output::FileStepHook stepHook = nullptr;
+std::string stepPath;  // what the step in the hook acts on
 
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -69,8 +70,11 @@ int MakeTemporary(const std::string& folder, const std::string& name, std::strin
 }  // namespace
 
 namespace output {
+const std::string& FileStepPath() { return stepPath; }
+
 bool Step(const char* name, const std::string& path) {
-    int e = stepHook ? stepHook(name, path) : 0;
+    stepPath = path;
+    int e = stepHook ? stepHook(name) : 0;
     if (e != 0) errno = e;
     return e == 0;
 }

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 output::FileStepHook stepHook = nullptr;
+std::string stepPath;
 
 fs::path PathOf(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
@@ -83,7 +84,11 @@ int MakeTemporary(const std::string& folder, const std::string& name, std::strin
 }  // namespace
 
 namespace output {
-bool Step(const char* name, const std::string& path) { return !stepHook || stepHook(name, path) == 0; }
+bool Step(const char* name, const std::string& path) {
+    stepPath = path;
+    return !stepHook || stepHook(name) == 0;
+}
+const std::string& FileStepPath() { return stepPath; }
 }  // namespace output
 
 namespace output {

@@ -52,15 +52,15 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 // The steps of one save, in order, as the service names them.
 std::vector<std::string> steps;
-int Record(const char* step, const std::string&) {
+int Record(const char* step) {
     steps.push_back(step);
     return 0;
 }
 size_t failAt = 0, stepCount = 0;
-int FailOne(const char*, const std::string&) {
+int FailOne(const char*) {
     return stepCount++ == failAt ? ENOSPC : 0;
 }
-int DieAt(const char*, const std::string&) {
+int DieAt(const char*) {
     if (stepCount++ == failAt) _exit(0);
     return 0;
 }
@@ -125,7 +125,7 @@ TEST(ProgressFileService, AFailedSaveIsReportedOnceAndTheGameGoesOn) {
         device::SetRootFolder(c.root);
         static int error;
         error = c.error;
-        output::SetFileStepHook([](const char* step, const std::string&) { return std::string(step) == "write" ? error : 0; });
+        output::SetFileStepHook([](const char* step) { return std::string(step) == "write" ? error : 0; });
         Save(57, 0);
         ASSERT_EQ(reports.size(), 1u) << c.name;
         EXPECT_NE(reports[0].find("cannot save the progress file " + c.root + "/dazED.dat: "), std::string::npos)
@@ -248,7 +248,8 @@ struct Swap {
 Swap swap;
 std::string swapTarget, victim;
 int swapsLeft = 0, fifoReader = -1;
-int SwapHook(const char* step, const std::string& path) {
+int SwapHook(const char* step) {
+    const std::string& path = output::FileStepPath();
     if (swapsLeft > 0 && std::string(step) == swap.step && (swap.onTarget || !path.empty())) {
         --swapsLeft;
         swap.act(swap.onTarget ? swapTarget : path);
