@@ -9,10 +9,10 @@
 #include <cstring>
 
 // The helpers here and the loops written over them are inlined into the
-// functions that pick a unit, so no 256-bit vector crosses a call: GCC's note
-// that such calls differ between AVX and older code does not apply, and is
-// off for the rest of every file that includes this header.
-#if defined(__GNUC__) && !defined(__clang__)
+// functions that pick a unit, so no 256-bit vector crosses a call: the note
+// of GCC and clang that such calls differ between AVX and older code does not
+// apply, and is off for the rest of every file that includes this header.
+#if defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 

@@ -15,16 +15,17 @@
 set -eu
 cd "$(dirname "$0")/.."
 preset=package
+lists="build desktop package windows"
 if [ "${1:-}" = --arch ]; then
   [ $# -ge 2 ] || { echo "package.sh: --arch needs an architecture (arm64)" >&2; exit 2; }
   case "$2" in
     "$(dpkg --print-architecture)") ;;
-    arm64) preset=package-arm64; export DEB_HOST_ARCH=arm64 ;;  # dpkg-buildflags and dpkg-shlibdeps follow it
+    arm64) preset=package-arm64; lists="$lists arm64"; export DEB_HOST_ARCH=arm64 ;;  # dpkg-buildflags and dpkg-shlibdeps follow it
     *) echo "package.sh: no cross-build for the architecture '$2' (arm64 is the one there is)" >&2; exit 2 ;;
   esac
   shift 2
 fi
-sh scripts/setup.sh
+sh scripts/setup.sh $lists
 dir=${BRICKPLAY_PACKAGE_DIR:-build-$preset}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 BRICKPLAY_PACKAGE_CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"

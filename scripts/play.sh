@@ -4,7 +4,7 @@
 # (brickplay --help lists them).
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh
+sh scripts/setup.sh build desktop
 # The players' build (CMakePresets.json), the one scripts/test.sh tests.
 cmake --preset players >/dev/null
 cmake --build --preset players -j "$(nproc 2>/dev/null || echo 2)" --target brickplay brickplay-sim

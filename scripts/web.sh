@@ -13,7 +13,7 @@ while [ $# -gt 0 ]; do
     *) echo "usage: sh scripts/web.sh [--port N] [--build-only]" >&2; exit 2 ;;
   esac
 done
-sh scripts/setup.sh
+sh scripts/setup.sh build browser
 jobs=$(nproc 2>/dev/null || echo 2)
 # The module with WebAssembly SIMD, and the one without for older browsers
 # (the browser presets of CMakePresets.json); their JavaScript is the same,

@@ -4,7 +4,7 @@
 # what is missing. Its tests (ctest --preset windows) run them under Wine.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh
+sh scripts/setup.sh build windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}"
 echo "windows.sh: the programs are in build-windows"

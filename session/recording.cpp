@@ -55,7 +55,11 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording*
         // of its last line, which then reads as a bad command.
         size_t lines = 0;
         const bool ended = ForEachLine(text, [&](std::string_view) { ++lines; });
-        std::string last = ":" + std::to_string(lines) + ":";
+        // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+        // the literal + std::string&& that would read as one expression.
+        std::string last = ":";
+        last += std::to_string(lines);
+        last += ':';
         if (!ended && error->rfind(shown + last, 0) == 0)
             *error = shown + last + " the recording is cut short in the middle of this line (truncated)";
         return false;

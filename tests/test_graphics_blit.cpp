@@ -168,34 +168,34 @@ TEST(Blit, AKeyPixelOrAnOpaquePixelAnywhereInARowMatchesThePlainLoop) {
     // Every row width up to 80 (the narrow and the wide loops, their overlapping
     // last runs) with one key pixel, or one opaque pixel, at every position, at
     // every alignment of the source.
-    constexpr int SW = 96;
-    std::vector<uint16_t> source(SW * 2);
+    constexpr int width = 96;
+    std::vector<uint16_t> source(width * 2);
     Field field(100, 3, 7);
     for (int n = 1; n <= 80; ++n)
         for (int at = 0; at < n; ++at)
             for (int sx = 0; sx < 8; ++sx) {
-                for (int c = 0; c < SW; ++c) {
+                for (int c = 0; c < width; ++c) {
                     source[c] = c == sx + at ? 0 : static_cast<uint16_t>(0x100 + c);  // one key pixel
-                    source[SW + c] = c == sx + at ? static_cast<uint16_t>(0x200 + c) : 0;  // one opaque pixel
+                    source[width + c] = c == sx + at ? static_cast<uint16_t>(0x200 + c) : 0;  // one opaque pixel
                 }
-                ASSERT_EQ(Mismatch(field, 3, 1, n, 1, source.data(), sx, 0, SW), -1) << "key at " << at << " of " << n;
-                ASSERT_EQ(Mismatch(field, 3, 1, n, 1, source.data(), sx, 1, SW), -1) << "opaque at " << at << " of " << n;
+                ASSERT_EQ(Mismatch(field, 3, 1, n, 1, source.data(), sx, 0, width), -1) << "key at " << at << " of " << n;
+                ASSERT_EQ(Mismatch(field, 3, 1, n, 1, source.data(), sx, 1, width), -1) << "opaque at " << at << " of " << n;
             }
 }
 
 TEST(Blit, RandomSpritesClippedOnEverySideMatchThePlainLoop) {
     // Rows with no key pixel, all key, half and sparse keys, drawn at every kind
     // of clip position, sizes from 1 to 70.
-    constexpr int SW = 120, SH = 40;
-    std::vector<uint16_t> source(SW * SH);
+    constexpr int width = 120, height = 40;
+    std::vector<uint16_t> source(width * height);
     uint32_t seed = 99;
-    for (int y = 0; y < SH; ++y) {
+    for (int y = 0; y < height; ++y) {
         unsigned keyEvery[] = {0, 1, 2, 10, 3};  // 0: never, 1: always
         unsigned k = keyEvery[y % 5];
-        for (int x = 0; x < SW; ++x) {
+        for (int x = 0; x < width; ++x) {
             seed = seed * 1103515245u + 12345u;
             bool key = k == 1 || (k != 0 && (seed >> 16) % k == 0);
-            source[y * SW + x] = key ? 0 : static_cast<uint16_t>((seed >> 8) | 1);
+            source[y * width + x] = key ? 0 : static_cast<uint16_t>((seed >> 8) | 1);
         }
     }
     Field field(150, 30, 3);
@@ -203,7 +203,7 @@ TEST(Blit, RandomSpritesClippedOnEverySideMatchThePlainLoop) {
         for (int h : {1, 5, 30})
             for (int x : {-w - 1, -w + 1, -3, 0, 5, 150 - w, 150 - w + 2, 149, 150})
                 for (int y : {-h, -2, 0, 4, 30 - h, 28, 30})
-                    ASSERT_EQ(Mismatch(field, x, y, w, h, source.data(), 1 + w % 7, h % 9, SW), -1)
+                    ASSERT_EQ(Mismatch(field, x, y, w, h, source.data(), 1 + w % 7, h % 9, width), -1)
                         << w << "x" << h << " at " << x << "," << y;
 }
 

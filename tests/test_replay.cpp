@@ -108,13 +108,13 @@ TEST(Replay, TheProgressFileComesBackWithASeekAndThePictureIsTheDisplays) {
     std::vector<uint16_t> picture(240 * 320);
     std::vector<Shown> shown;
     std::vector<replay::Request> requests = {Seek(r.frames), Seek(2), Seek(r.frames - 3)};
-    size_t next = 0;
+    size_t asked = 0;
     replay::Play(r, root, [&](const replay::Frame& f) {
         shown.push_back({f, TraceLine(static_cast<uint32_t>(f.number), f.tick, true)});
         replay::Picture(picture.data());
         EXPECT_EQ(Fnv1a(reinterpret_cast<const unsigned char*>(picture.data()), picture.size() * 2),
                   Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer));
-        return next < requests.size() ? requests[next++] : replay::Request{replay::Request::Stop};
+        return asked < requests.size() ? requests[asked++] : replay::Request{replay::Request::Stop};
     });
     ASSERT_EQ(shown.size(), 4u);
     for (const Shown& s : shown) EXPECT_EQ(s.trace, sim.frames[s.frame.number - 1]);
