@@ -80,6 +80,21 @@ TEST(ScoreTick, BonusLivesAtFiveCountsOfEveryThousand) {
     EXPECT_EQ(bonusCounter, 0);  // the 2000th point wraps it
 }
 
+TEST(ScoreTick, BonusLivesComeAtTheScoresThePlayersDocumentsGive) {
+    // The README, the man page and the behaviour notes give the scores as the
+    // bottom bar shows them, ten times the points.
+    FreshProcess();
+    bonusCounter = 0;
+    lives = 0;
+    std::string shown;
+    for (int point = 1; point <= 999; ++point) {
+        int before = lives;
+        ScoreAddPoint();
+        if (lives != before) shown += Score() + " ";
+    }
+    EXPECT_EQ(shown, "01000 03000 05000 07000 09000 ");
+}
+
 TEST(ScoreTick, NinetyNineThenTwoBricks) {
     FreshProcess();
     bonusCounter = 99;
