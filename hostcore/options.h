@@ -7,7 +7,7 @@
 // table in options.cpp (name, value word, help lines, whether a replay
 // takes it, and how its value is read); the reading, the usage lines, the
 // --help text and the replay's refusal follow from the row. The man page
-// and the README quote --help (tests/test_hostcore_options.cpp checks them).
+// and the README quote --help (tests/test_hostcore_command_line.cpp checks them).
 #pragma once
 
 #include <cstdint>

@@ -71,7 +71,7 @@ def exists(name, target):
         if not folder:
             break
         folder = os.path.dirname(folder)
-    # A name from the top (trace/keys.inc) must be there; a shorter one, as
+    # A name whose first folder is a top folder of the tree must be there; a shorter one, as
     # a folder's table names its parts (site/audio.js under hosts/browser/),
     # must end a path of the tree.
     if target.split("/")[0] in top:
@@ -104,7 +104,7 @@ for name in files:
         for m in path.finditer(comment):
             target = m.group(1)
             # A pattern or a placeholder (NAME.list, brickplay-N.png) names no one file.
-            if outside.match(target) or "*" in target or re.search(r"(^|[/_-])(N|NAME|VERSION|ARCH)\b", target):
+            if outside.match(target) or "*" in target or re.search(r"(^|[/_-])(N|NAME|LIST|VERSION|ARCH)\b", target):
                 continue
             checked += 1
             if not exists(name, target):
