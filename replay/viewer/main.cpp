@@ -335,6 +335,10 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    // A signal ends the viewer at once, even while it plays the recording
+    // through before its first frame (when it reads no events), and takes
+    // the folder with it; SDL's own handlers would wait for the next event.
+    RemoveTemporaryRootOnSignals(root);
     int code = 0;
     if (!options.trace.empty() && !traceFile.Open(options.trace, output::Output::Stream)) {
         std::fprintf(stderr, "brickplay-replay: --trace %s: %s\n", output::Printable(options.trace).c_str(),
@@ -349,6 +353,13 @@ int main(int argc, char** argv) {
         }
     }
     if (frameRefused) code = 2;
+    if (!view.warm && code == 0) {
+        // The game closed itself before its first frame ended: no frame to show.
+        std::fprintf(stderr, "brickplay-replay: %s: the game ends before its first frame; there is nothing to show\n",
+                     output::Printable(options.file).c_str());
+        code = 2;
+    }
+    RemoveTemporaryRootOnSignals("");
     RemoveTemporaryRoot(root);
     if (audio) SDL_CloseAudioDevice(audio);
     SDL_Quit();
