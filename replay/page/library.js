@@ -18,6 +18,12 @@ mergeInto(LibraryManager.library, {
   brickplay_replay_notice: function(message) {
     Module['replay']['notice'](UTF8ToString(message));
   },
+  brickplay_replay_progress__deps: ['$Asyncify'],
+  brickplay_replay_progress: function(done, total) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      Module['replay']['progress'](done, total, function(stop) { wakeUp(stop ? 1 : 0); });
+    });
+  },
   brickplay_replay_frame__deps: ['$Asyncify'],
   brickplay_replay_frame: function(number, total, ms, gapMs, ended, landed, events, colour) {
     return Asyncify.handleSleep(function(wakeUp) {

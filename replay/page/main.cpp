@@ -24,6 +24,10 @@ void brickplay_replay_refused(const char* message);
 void brickplay_replay_opened(double frames);
 // The recording was cut short and plays as far as it goes: one line saying so.
 void brickplay_replay_notice(const char* message);
+// The play-through before the first frame has reached frame done of total:
+// the page shows it and runs its own events before this returns, 1 when it
+// wants the replay stopped (another recording, the page left).
+int brickplay_replay_progress(double done, double total);
 // A frame is ready: waits until the page wants something; the kind of
 // replay::Request, with brickplay_replay_target the frame of a seek.
 int brickplay_replay_frame(double number, double total, double ms, double gapMs, int ended, int landed, int events,
@@ -41,17 +45,32 @@ uint16_t picture[240 * 320];
 uint8_t rgba[240 * 320 * 4];
 bool warm = false;
 bool tracing = false;
+bool called = false;  // the engine has shown a frame of this recording
 uint64_t openAt = 0;  // a link's frame to start paused at (0: the first, playing)
+// Frames played through between two of the page's turns: some tens of
+// milliseconds, so a million-frame recording leaves the page responsive.
+constexpr uint64_t stepFrames = 2000;
+
+std::string Count(uint64_t n) { return std::to_string(n); }
 
 replay::Request OnFrame(const replay::Frame& f) {
     using R = replay::Request;
+    called = true;
     if (!warm) {
         // As on the desktop: every frame is played once before the first is
-        // shown, so that any seek afterwards finds a snapshot close before it.
-        if (f.number == 1 && !f.landed) return {R::Seek, f.total};
+        // shown, so that any seek afterwards finds a snapshot close before
+        // it; in steps, the page telling of the progress between them.
+        if (!f.ended && f.number < f.total) {
+            if (brickplay_replay_progress(static_cast<double>(f.number), static_cast<double>(f.total))) return {R::Stop};
+            return {R::Seek, std::min(f.total, f.number + stepFrames)};
+        }
         warm = true;
-        // The frames are the game's, which ends sooner when it ends itself.
-        return {R::Seek, openAt ? std::min(openAt, f.total) : 1};
+        // A game that ends itself runs fewer frames than its recording.
+        if (openAt > f.total) {
+            brickplay_replay_refused(("?frame=" + Count(openAt) + ": the game ends after frame " + Count(f.total)).c_str());
+            return {R::Stop};
+        }
+        return {R::Seek, openAt ? openAt : 1};
     }
     if (tracing) brickplay_replay_trace(TraceLine(static_cast<uint32_t>(f.number), f.tick, true).c_str());
     int kind = brickplay_replay_frame(static_cast<double>(f.number), static_cast<double>(f.total), f.ms, f.gapMs,
@@ -107,13 +126,22 @@ int main() {
             continue;
         }
         text.clear();
-        if (openAt > recording.frames) openAt = recording.frames;
+        if (openAt > recording.frames) {
+            brickplay_replay_refused(
+                ("?frame=" + Count(openAt) + ": the recording has " + Count(recording.frames) + " frames").c_str());
+            openAt = 0;
+            continue;
+        }
         brickplay_replay_opened(static_cast<double>(recording.frames));
         if (!recording.notice.empty()) brickplay_replay_notice(recording.notice.c_str());
         std::string root = MakeTemporaryRoot("brickplay-replay-");
         warm = false;
+        called = false;
         replay::Play(recording, root, OnFrame);
         RemoveTemporaryRoot(root);
         openAt = 0;
+        // The game closed itself before its first frame ended.
+        if (!called)
+            brickplay_replay_refused((session::Printable(name) + ": the game ends before its first frame; there is nothing to show").c_str());
     }
 }

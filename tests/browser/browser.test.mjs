@@ -1006,6 +1006,48 @@ test('the replay view checks a recording\'s raw bytes, opened, dropped or linked
   assert.deepEqual(await link.evaluate(() => [window.brickplay.opened, window.brickplay.error]), [3, null]);
 });
 
+test('a million frames from a 37-character link: the view stays responsive, shows how far it has read, and takes another recording meanwhile', async (t) => {
+  const fragment = '#replay=' + deflateRawSync(Buffer.from('frames 1000000\n')).toString('base64url');
+  const page = await replayPage(t, DESKTOP, 'replay.html' + fragment);
+  await page.waitForFunction(() => window.brickplay.readThrough > 0, null, {timeout: 15000});
+  let last = 0;
+  for (let i = 0; i < 4; ++i) {
+    const asked = Date.now();
+    const [read, shown] = await page.evaluate(() => [window.brickplay.readThrough, document.getElementById('position').textContent]);
+    assert.ok(Date.now() - asked < 2000, 'the page took ' + (Date.now() - asked) + ' ms to answer');
+    assert.ok(read > last, 'no progress: ' + read);
+    assert.match(shown, /^Reading the replay: \d+% \(\d+\/1000000\)$/);
+    last = read;
+    await page.waitForTimeout(300);
+  }
+  assert.ok(last < 1000000, 'read through already');
+  await openFile(page, 'stage1.sim', replayText);
+  await page.waitForFunction(() => window.brickplay.frame > 0 && window.brickplay.opened < 1000000, null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => window.brickplay.error), null);
+});
+
+test('?frame is a frame number from 1 within the game, and a game that ends before its first frame is said', async (t) => {
+  const fragment = '#replay=' + deflateRawSync(Buffer.from('frames 3000\n')).toString('base64url');
+  const cases = [
+    ['0', "?frame needs a frame number from 1, not '0'"], ['-5', "?frame needs a frame number from 1, not '-5'"],
+    ['1e3', "?frame needs a frame number from 1, not '1e3'"], ['', "?frame needs a frame number from 1, not ''"],
+    ['99999999999', '?frame=99999999999: the recording has 3000 frames'],
+  ];
+  for (const [at, said] of cases) {
+    const page = await replayPage(t, DESKTOP, 'replay.html?frame=' + at + fragment);
+    await page.waitForFunction(() => window.brickplay.error, null, {timeout: 15000});
+    assert.equal(await page.evaluate(() => window.brickplay.error), said, at);
+    assert.equal(await page.evaluate(() => window.brickplay.frame), 0, at);
+    await page.context().close();
+  }
+  const page = await replayPage(t);
+  await openFile(page, 'closed.sim', 'close\nframes 3\n');
+  await page.waitForFunction(() => window.brickplay.error, null, {timeout: 15000});
+  assert.equal(await page.evaluate(() => window.brickplay.error),
+               'closed.sim: the game ends before its first frame; there is nothing to show');
+  assert.equal(await page.textContent('#position'), 'No replay open');
+});
+
 test('a gamepad in the page: the stick moves the cursor, A taps at it, B launches, Start pauses, unplugging lets go', async (t) => {
   const context = await browser.newContext(DESKTOP);
   t.after(() => context.close());

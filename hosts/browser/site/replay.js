@@ -24,8 +24,9 @@ import {game, state as shared} from './state.js';
   // What the tests (and a curious person in the console) can look at.
   // (audio.js keeps the sound's part of it: muted, sounds.)
   // text: the open recording's bytes.
+  // readThrough: the frames played through so far before the first is shown.
   const state = Object.assign(shared, {ready: false, opened: 0, frame: 0, ended: false, paused: false, speed: 1,
-                                       error: null, text: null});
+                                       error: null, text: null, readThrough: 0});
   state.soundFrames = [];  // the frames played at speed, whose events sound
   let wake = null;       // the module's frame waiting for an answer
   let current = null;    // that frame
@@ -106,6 +107,15 @@ import {game, state as shared} from './state.js';
       scrub.disabled = false;
     },
     notice(message) { showNotice(message); },
+    // The play-through before the first frame, in steps: the page shows how
+    // far it is and takes its events between them; a recording opened
+    // meanwhile stops it.
+    progress(done, total, w) {
+      state.readThrough = done;
+      position.textContent = 'Reading the replay: ' + Math.floor(100 * done / total) + '% (' + done + '/' + total + ')';
+      if (queued) w(true);
+      else setTimeout(() => w(false), 0);
+    },
     frame(f, w) {
       current = f;
       wake = w;
@@ -193,9 +203,16 @@ import {game, state as shared} from './state.js';
 
   async function openLink() {
     if (!location.hash.startsWith(FRAGMENT)) return;
+    // As the desktop's --frame: a frame number from 1, within the recording
+    // (which the module checks once it has read it); anything else is refused.
     const at = new URLSearchParams(location.search).get('frame');
-    if (at && /^[1-9][0-9]{0,6}$/.test(at)) {
-      Module._brickplay_replay_start_at(Number(at));
+    if (at !== null) {
+      if (!/^[1-9][0-9]*$/.test(at)) {
+        showNotice('?frame needs a frame number from 1, not \'' + at + '\'');
+        position.textContent = 'No replay open';
+        return;
+      }
+      Module._brickplay_replay_start_at(Math.min(Number(at), Number.MAX_SAFE_INTEGER));
       startPaused = true;
     }
     try {
