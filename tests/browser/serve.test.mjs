@@ -215,6 +215,66 @@ test('a reader that never reads is dropped after the send timeout', async () => 
   }
 });
 
+// A raw connection that sends text and keeps what comes back; ended says when it closed.
+function raw(port, text) {
+  const s = connect(port, '127.0.0.1', () => s.write(text));
+  s.ended = new Promise((done) => s.once('close', () => done(Date.now())));
+  s.on('error', () => {});
+  return s;
+}
+
+test('at the cap a new connection pushes out the oldest idle one, never one being answered', async () => {
+  const {root} = site();
+  // Larger than the socket buffers hold, so its answer is still going out while its client waits.
+  const big = randomBytes(32 << 20);
+  writeFileSync(path.join(root, 'big.bin'), big);
+  const server = await start(root);
+  const idle = [];
+  try {
+    const answered = raw(server.port, 'GET /big.bin HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n');
+    const chunks = [];
+    answered.on('data', (d) => chunks.push(d));
+    await new Promise((done) => answered.once('data', done));
+    answered.pause();
+    // The oldest idle connection, then enough more to pass the cap of 256 by two.
+    const oldestIdle = raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ');
+    await new Promise((done) => setTimeout(done, 100));
+    for (let i = 0; i < 256; ++i) idle.push(raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\nX-Slow: '));
+    const pushed = await Promise.race([oldestIdle.ended, new Promise((done) => setTimeout(() => done(0), 5000))]);
+    assert.ok(pushed, 'the oldest idle connection was not pushed out');
+    assert.equal(answered.destroyed, false, 'the connection being answered was pushed out');
+    answered.resume();
+    await answered.ended;
+    const all = Buffer.concat(chunks);
+    const body = all.subarray(all.indexOf('\r\n\r\n') + 4);
+    assert.match(all.subarray(0, 200).toString('latin1'), /^HTTP\/1\.1 200 /);
+    assert.equal(body.length, big.length, 'the answer arrived whole');
+    assert.ok(body.equals(big), 'the answer arrived intact');
+  } finally {
+    for (const s of idle) s.destroy();
+    await server.stop();
+  }
+});
+
+test('a client sending its headers slowly is cut after about 5 s', async () => {
+  const {root} = site();
+  const server = await start(root);
+  try {
+    const started = Date.now();
+    const slow = raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\n');
+    // A byte of a header every half second, never the end of the headers.
+    const drip = setInterval(() => { if (!slow.destroyed) slow.write('X'); }, 500);
+    const ended = await Promise.race([slow.ended, new Promise((done) => setTimeout(() => done(0), 12000))]);
+    clearInterval(drip);
+    slow.destroy();
+    assert.ok(ended, 'still connected after 12 s');
+    const ms = ended - started;
+    assert.ok(ms >= 4500 && ms <= 8000, 'cut after ' + ms + ' ms');
+  } finally {
+    await server.stop();
+  }
+});
+
 test('the command line: --port takes a decimal only, --help, bad roots', () => {
   const {dir, root} = site();
   const cases = [
