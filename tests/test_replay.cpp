@@ -238,3 +238,35 @@ TEST(ReplayRecording, BadRecordingsGetOneLineNamingTheFileAndLine) {
     EXPECT_FALSE(r.progressExists);
     EXPECT_EQ(r.frames, 3u);
 }
+
+// A frame played on is heard; one landed on by a seek is not (the frames
+// before it were not shown), and stepping onto it again is heard alike.
+TEST(Replay, ALandedFrameIsSilentAndAStepOntoItIsHeard) {
+    session::Recording r = Parse(ScriptText("play_full_game.sim"));
+    uint64_t loud = 0;
+    sound::Heard first;
+    std::vector<replay::Frame> shown;
+    replay::Play(r, TempFolder(), [&](const replay::Frame& f) {
+        shown.push_back(f);
+        if (!loud) {
+            if (f.heard.events == 0 || f.number < 3) return f.ended ? replay::Request{replay::Request::Stop} : next;
+            loud = f.number;
+            first = f.heard;
+            return Seek(loud);
+        }
+        if (shown.size() == static_cast<size_t>(loud) + 1) return Seek(loud - 1);
+        if (shown.size() == static_cast<size_t>(loud) + 2) return next;
+        return replay::Request{replay::Request::Stop};
+    });
+    ASSERT_NE(loud, 0u) << "no frame of the recording is heard";
+    ASSERT_EQ(shown.size(), static_cast<size_t>(loud) + 3);
+    const replay::Frame& landed = shown[loud];
+    EXPECT_EQ(landed.number, loud);
+    EXPECT_TRUE(landed.landed);
+    EXPECT_EQ(landed.heard.events, 0u);
+    const replay::Frame& stepped = shown[loud + 2];
+    EXPECT_EQ(stepped.number, loud);
+    EXPECT_FALSE(stepped.landed);
+    EXPECT_EQ(stepped.heard.events, first.events);
+    EXPECT_EQ(stepped.heard.brickColour, first.brickColour);
+}
