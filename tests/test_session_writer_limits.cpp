@@ -11,6 +11,7 @@
 
 #include "session/writer.h"
 #include "game/score/score.h"
+#include "session/recording.h"
 #include "session/script.h"
 #include "support.h"
 
@@ -57,6 +58,7 @@ TEST(SessionWriterLimits, TheProgressBytesAreThoseTheGameReads) {
     const Case cases[] = {
         {"no file", 0, "", false, ""},
         {"a plain file", 1, plain, true, plain},
+        {"an empty file", 1, "", true, ""},
         {"a 10 MB file", 1, big, true, big.substr(0, 200)},
         {"a link to a file", 2, plain, false, ""},
         {"a FIFO", 3, "", false, ""},
@@ -77,6 +79,12 @@ TEST(SessionWriterLimits, TheProgressBytesAreThoseTheGameReads) {
         EXPECT_TRUE(bytes == c.noted) << c.name << ": " << bytes.size() << " bytes";
         std::string header = session::SessionScript::Header(c.exists, bytes);
         EXPECT_LT(header.size(), 900u) << c.name;  // three comment lines and 200 bytes as hex
+        // A replay puts back what the header says: the bytes, an empty file or none.
+        session::Recording r;
+        std::string error;
+        ASSERT_TRUE(session::ParseRecording(header + "frames 1\n", "r.sim", &r, &error)) << c.name << ": " << error;
+        EXPECT_EQ(r.progressExists, c.exists) << c.name << "\n" << header;
+        EXPECT_TRUE(r.progressBytes == c.noted) << c.name;
         // The game's own load agrees: it reads the same bytes or none.
         savedStageCode = 11;
         LoadProgress(progressPath);
