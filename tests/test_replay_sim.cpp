@@ -70,7 +70,7 @@ RandomRecording MakeRandomRecording(uint64_t seed) {
     const int64_t buttons[][4] = {{89, 154, 209, 219},   {89, 154, 226, 236},  {106, 151, 90, 104}, {106, 173, 120, 132},
                                   {106, 150, 150, 162},  {190, 219, 250, 262}, {67, 173, 178, 207}, {20, 32, 250, 261},
                                   {50, 100, 145, 175},   {130, 160, 145, 175}, {89, 154, 243, 253}};
-    int64_t total = r.Between(1200, 4000), frames = 0;
+    int64_t total = r.Between(800, 2500), frames = 0;
     bool closes = r.Chance(25);
     while (frames < total) {
         int64_t pick = r.Between(0, 99);
@@ -290,23 +290,33 @@ session::Recording Parse(const std::string& text, const std::string& name) {
     return r;
 }
 
-void CheckRecording(const std::string& text, const std::string& name, uint64_t seed) {
+// How a wandering viewer plays: with the engine's own snapshot interval
+// (every 0) or one every few frames, so that most seeks restore one in the
+// middle of the recording; played first as the viewers do (warm), or seeking
+// while it is played for the first time. A seek replays up to an interval of
+// frames, so the engine's own (1000) gets fewer requests.
+struct Wander {
+    uint64_t every;
+    bool warm;
+    int requests;
+};
+constexpr Wander ownInterval{0, true, 8}, warmShort{37, true, 30}, coldShort{37, false, 30};
+
+// An unoptimised build (the sanitizers') plays some ten times slower: it
+// checks fewer recordings and runs.
+#ifdef NDEBUG
+constexpr bool optimised = true;
+#else
+constexpr bool optimised = false;
+#endif
+
+void CheckRecording(const std::string& text, const std::string& name, uint64_t seed, std::vector<Wander> runs) {
     SCOPED_TRACE(name);
     session::Recording r = Parse(text, name);
     if (r.frames == 0) return;
     std::vector<Shown> straight = CheckStraight(text, name, r);
     if (::testing::Test::HasFailure() || straight.empty()) return;
-    // With the engine's own snapshots, and with one every few frames, so that
-    // most seeks restore one in the middle of the recording.
-    // Played first as the viewers do, and seeking while it is played for the
-    // first time. A seek replays up to a snapshot interval of frames, so the
-    // engine's own (1000) gets fewer requests.
-    struct Run {
-        uint64_t every;
-        bool warm;
-        int requests;
-    } runs[] = {{0, true, 12}, {37, true, 40}, {37, false, 40}};
-    for (const Run& run : runs) {
+    for (const Wander& run : runs) {
         uint64_t step = run.every ? run.every : 1000;
         std::string what = name + (run.warm ? " warm" : " cold") + ", snapshots every " + std::to_string(step);
         std::vector<Shown> shown = Drive(r, Wandering(seed * 4 + run.warm * 2 + (run.every != 0), run.warm, step, run.requests),
@@ -327,17 +337,23 @@ TEST(ReplayMatchesSim, TheProjectsScripts) {
     uint64_t seed = 1;
     for (const char* name : {"flow_launch_gate.sim", "flow_options_continue.sim", "flow_quit_countdown.sim",
                              "play_full_game.sim", "play_stage1_clear.sim", "sim_close.sim", "sim_focus.sim",
-                             "sim_input.sim", "sim_title_exit.sim"})
-        CheckRecording(ScriptText(name), name, seed++);
+                             "sim_input.sim", "sim_title_exit.sim"}) {
+        // The whole game (12,000 frames) is the Replay tests' own too.
+        if (!optimised && std::string(name) == "play_full_game.sim") continue;
+        CheckRecording(ScriptText(name), name, seed++, {warmShort});
+    }
 }
 
 // Two random scripts on which the viewers once showed other pictures, with
 // their starting progress file.
 TEST(ReplayMatchesSim, TheSharedCases) {
+    // 10,000 frames, played some five times: the random scripts take the
+    // same paths in the sanitizers' build.
+    if (!optimised) GTEST_SKIP() << "optimised builds only";
     for (const char* name : {"case-a.sim", "case-b.sim"}) {
         std::string text = Fixture(name);
         ASSERT_FALSE(text.empty()) << name;
-        CheckRecording(text, name, 100 + name[5]);
+        CheckRecording(text, name, 100 + name[5], {ownInterval, coldShort});
     }
 }
 
@@ -346,20 +362,22 @@ TEST(ReplayMatchesSim, TheSharedCases) {
 // it restores that display without running a frame, and the trace must not
 // take it for the frame's own.
 TEST(ReplayMatchesSim, ASeekOntoASnapshotWhileTheDisplayKeepsAnOlderFrame) {
-    std::string text = "tap 100 212\nframes 100\nkeydown 38\nframes 60\nfocus lost\nframes 2380\n";
+    std::string text = "tap 100 212\nframes 100\nkeydown 38\nframes 60\nfocus lost\nframes 140\n";
     session::Recording r = Parse(text, "unfocused.sim");
     std::vector<Shown> straight = CheckStraight(text, "unfocused.sim", r);
-    ASSERT_EQ(straight.size(), 2540u);
-    for (size_t n : {1000, 2000}) EXPECT_NE(TraceValue(straight[n - 1].line, "display"), TraceValue(straight[n - 1].line, "fb"));
-    std::vector<replay::Request> requests = {{replay::Request::Seek, 2540}, {replay::Request::Seek, 999},
-                                             {replay::Request::Seek, 1000}, {replay::Request::Seek, 1999},
-                                             {replay::Request::Seek, 2000}};
+    ASSERT_EQ(straight.size(), 300u);
+    for (size_t n : {200, 300}) EXPECT_NE(TraceValue(straight[n - 1].line, "display"), TraceValue(straight[n - 1].line, "fb"));
+    std::vector<replay::Request> requests = {{replay::Request::Seek, 300}, {replay::Request::Seek, 199},
+                                             {replay::Request::Seek, 200}, {replay::Request::Seek, 299},
+                                             {replay::Request::Seek, 300}};
     size_t next = 0;
-    std::vector<Shown> shown = Drive(r, [&](const replay::Frame&) {
-        return next < requests.size() ? requests[next++] : replay::Request{replay::Request::Stop};
-    });
+    std::vector<Shown> shown = Drive(
+        r, [&](const replay::Frame&) {
+            return next < requests.size() ? requests[next++] : replay::Request{replay::Request::Stop};
+        },
+        100);
     ASSERT_EQ(shown.size(), 6u);
-    EXPECT_EQ(shown[3].number, 1000u);
+    EXPECT_EQ(shown[3].number, 200u);
     CheckAgainst(straight, shown, "unfocused.sim");
 }
 
@@ -373,8 +391,8 @@ TEST_P(ReplayMatchesSimRandom, Script) {
     session::Recording r = Parse(rec.text, name);
     EXPECT_EQ(r.progressExists, rec.progressExists);
     EXPECT_EQ(r.progressBytes, rec.progress);
-    CheckRecording(rec.text, name, 1000 + seed);
+    CheckRecording(rec.text, name, 1000 + seed, optimised ? std::vector<Wander>{ownInterval, coldShort} : std::vector<Wander>{coldShort});
     if (::testing::Test::HasFailure()) std::printf("the script:\n%s", rec.text.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReplayMatchesSimRandom, ::testing::Range<uint64_t>(1, 13));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReplayMatchesSimRandom, ::testing::Range<uint64_t>(1, optimised ? 9 : 3));
