@@ -276,7 +276,53 @@ def scenario_options(a, x, tmp, env):
     check("%APPDATA%\\BrickPlay" in out, "--help does not say where Windows keeps the progress")
 
 
+def scenario_resume(a, x, tmp, env):
+    """A window closed during a game: the next start resumes it paused, once,
+    and its recording holds the whole game, the first session's frames and
+    pictures with it; --no-resume starts at the title and leaves it."""
+    root = os.path.join(tmp, "root")
+    os.makedirs(root)
+    saved = os.path.join(root, "saved-game")
+    records = [os.path.join(tmp, "session-%d.sim" % n) for n in (1, 2)]
+    first = start(x, tmp, env, ["--root", windows_path(root), "--record", windows_path(records[0])], "first game")
+    title = settled(first)
+    play, flying, dragged = start_launch_drag(x, first, title)
+    first.close(a.xclose)
+    rc, _, _ = first.wait_exit()
+    check(rc == 0, "closing during the game gave %d: %s" % (rc, tail(first.stderr_path)))
+    check(os.path.isfile(saved), "no saved game beside the progress file after a close during the game")
+    with open(saved, "rb") as f:
+        kept = f.read()
+
+    fresh = start(x, tmp, env, ["--root", windows_path(root), "--no-resume"], "game with --no-resume")
+    fresh.wait_for("the title with --no-resume", lambda: fresh.shown() == title)
+    fresh.close(a.xclose)
+    fresh.wait_exit()
+    with open(saved, "rb") as f:
+        check(f.read() == kept, "--no-resume changed the saved game")
+
+    second = start(x, tmp, env, ["--root", windows_path(root), "--record", windows_path(records[1])], "resumed game")
+    paused = settled(second)
+    check(paused != title, "the resumed game shows the title")
+    check(not os.path.exists(saved), "the saved game is still there once resumed")
+    second.click(10, 10)  # plays on without a tap
+    after = second.wait_for("the game to go on", lambda: (lambda h: h if h not in (None, paused) else None)(second.shown()))
+    second.close(a.xclose)
+    rc, _, _ = second.wait_exit()
+    check(rc == 0, "the resumed game gave %d: %s" % (rc, tail(second.stderr_path)))
+
+    frames, text = replay(a.sim, records[1], tmp)
+    with open(records[0]) as f:
+        before = f.read()
+    check(text.startswith(before[:before.index("tap 120 214")]), "the resumed recording does not begin with the first session")
+    shown = [f["display"] for f in frames]
+    for what, h in (("title", title), ("stage", play), ("flight", flying), ("drag", dragged), ("resumed", after)):
+        check(h in shown, "the %s picture the window showed is no frame of the resumed recording's replay" % what)
+    check(shown.index(dragged) < len(shown) - 1, "the replay ends before the resume")
+
+
 SCENARIOS = {
+    "resume": scenario_resume,
     "pause": scenario_pause,
     "options": scenario_options,
     "sound": scenario_sound,
