@@ -121,6 +121,29 @@ TEST(BrowserPacer, PausedNoFrameRunsAndThePauseIsNotMadeUp) {
     EXPECT_EQ(hard.starts, (std::vector<uint32_t>{1, 9}));
 }
 
+// A resumed game's clock goes on from the saved one, paused, whatever the
+// page's own time: no frame runs until it is played on, and then at the
+// game's interval.
+TEST(BrowserPacer, AResumedClockGoesOnFromTheSavedOne) {
+    Loop loop;
+    loop.AnimationFrame(5);  // the boot frame
+    loop.pacer.SetPaused(true);
+    loop.lastTick = 90010;
+    loop.pacer.ResumeAt(90020, 90010);
+    EXPECT_EQ(loop.pacer.Now(), 90020u);
+    loop.Display(100, 2000, 16667);
+    EXPECT_EQ(loop.starts.size(), 1u) << "a frame ran while paused";
+    loop.pacer.SetPaused(false);
+    loop.Display(2200, 500, 16667);
+    ASSERT_GT(loop.starts.size(), 10u);
+    // As after any pause, the clock jumps to the page's time (counted from
+    // the saved clock): the pause is not made up.
+    EXPECT_GE(loop.starts[1], 90020u + 2200u - 5u - 17u);
+    EXPECT_LE(loop.starts[1], 90020u + 2200u);
+    loop.starts.erase(loop.starts.begin());
+    for (uint32_t gap : loop.Gaps()) EXPECT_EQ(gap, 26u);
+}
+
 TEST(BrowserPacer, TheClockWrapsWithoutStalling) {
     Loop loop;
     loop.pacer = browser::Pacer(0xFFFFFF00u);

@@ -22,6 +22,8 @@ Pacer& Clock();
 // ---- display.cpp: the frame and the canvas
 // Puts the last finished frame on the canvas, if it has not been shown yet.
 void ShowFrame();
+// The frame in display memory goes to the canvas even though no frame has finished (a resume).
+void ShowFrameAgain();
 
 // ---- input.cpp: the page's events through the host core, released into the queue on time
 // Before the recorder and the first frame; false when the page's address
@@ -42,6 +44,10 @@ void StoreProgress();
 
 // ---- record.cpp: what follows each frame, and the session as a brickplay-sim script
 void StartRecording();
+
+// Before StartRecording: the page's saved game, if it has one, is resumed
+// (or refused with a notice).
+void ResumeSavedGame();
 
 // ---- audio.cpp: the sound effects, heard in the game's variables
 void StartSound();  // before the first frame
@@ -85,4 +91,7 @@ void brickplay_overlay_changed();
 // keeps it (its own storage, not the progress file's), and its new value.
 int brickplay_launched_games();
 void brickplay_store_launched_games(int count);
+int brickplay_saved_game_read(uint8_t* buffer, int capacity);
+void brickplay_saved_game_refused(const char* why);
+void brickplay_saved_game_resumed();
 }

@@ -37,6 +37,11 @@ uint32_t Expand(uint16_t p) {
 
 namespace browser {
 
+void ShowFrameAgain() {
+    unshown = true;
+    ShowFrame();
+}
+
 void ShowFrame() {
     if (!unshown) return;
     unshown = false;

@@ -5,14 +5,17 @@
 // on the device.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <string>
 
 #include "browser.h"
 #include "device/device.h"
+#include "game/flow/variables.h"
 #include "hostcore/hostcore.h"
 #include "hostcore/pacing.h"
+#include "hostcore/resume.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ struct Pending {
 };
 std::deque<Pending> pending;
 uint32_t eventTime = 0;  // the page time of the event the core is handling
+std::string savedGame;   // the last saved game, until the page has taken it
 
 hostcore::Micros Micros(double ms) { return static_cast<hostcore::Micros>(std::llround(ms * 1000.0)); }
 
@@ -52,6 +56,12 @@ public:
     }
     void OverlayChanged() override { brickplay_overlay_changed(); }
     void LaunchedGamesChanged(int count) override { brickplay_store_launched_games(count); }
+    // The clock goes on from the saved game's, which the game's pacing reads.
+    void Resumed(DWORD tick) override {
+        browser::Clock().ResumeAt(tick, lastTick);
+        browser::ShowFrameAgain();
+        brickplay_saved_game_resumed();
+    }
 };
 PageHost pageHost;
 
@@ -72,6 +82,8 @@ bool StartInput() {
         return false;
     }
     settings.launchedGames = brickplay_launched_games();
+    // As the desktop's --no-resume: ?no-resume neither resumes nor saves the game.
+    settings.keepSession = brickplay_page_flag("no-resume") == 0;
     Clock().SetFrameGap(settings.deviceFrameMs);
     hostcore::Start(&pageHost, settings, 0);
     return true;
@@ -80,6 +92,17 @@ bool StartInput() {
 void StopInput() { hostcore::Stop(); }
 
 void UpdateInput(uint32_t pageMs) { hostcore::Update(At(pageMs)); }
+
+void ResumeSavedGame() {
+    if (!hostcore::CurrentSettings().keepSession) return;
+    int n = brickplay_saved_game_read(nullptr, 0);
+    if (n < 0) return;
+    std::string bytes(static_cast<size_t>(n), '\0');
+    n = brickplay_saved_game_read(reinterpret_cast<uint8_t*>(bytes.data()), n);
+    bytes.resize(static_cast<size_t>(std::max(n, 0)));
+    std::string why;
+    if (!hostcore::ArmResume(bytes, &why)) brickplay_saved_game_refused(why.c_str());
+}
 
 void ReleaseInput() {
     // While paused the clock stands, and what the page still sends (the
@@ -132,6 +155,22 @@ EMSCRIPTEN_KEEPALIVE void brickplay_pads_gone() { hostcore::PadsGone(); }
 // The page switched its sound on or off: SOUND ON or SOUND OFF for a moment.
 EMSCRIPTEN_KEEPALIVE void brickplay_sound_switched(int on, double ms) { hostcore::SoundSwitched(on != 0, At(ms)); }
 
+// The page is hidden, closed or frozen at page time ms: the game in
+// progress, paused, as the saved game's bytes (brickplay_saved_game_bytes);
+// 0 when no game is in progress (the page forgets its saved one), -1 with
+// ?no-resume (the page leaves it alone).
+EMSCRIPTEN_KEEPALIVE int brickplay_save_game(double ms) {
+    if (!hostcore::CurrentSettings().keepSession) return -1;
+    if (!hostcore::InGame()) return 0;
+    hostcore::Micros t = At(ms);
+    // What the pause lets go reaches the queue now, so the saved game holds it.
+    hostcore::Pause(t);
+    browser::ReleaseInput();
+    savedGame = hostcore::SaveGame(t);
+    return static_cast<int>(savedGame.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* brickplay_saved_game_bytes() { return savedGame.data(); }
+
 // The page's own buttons: 0 the launch button (down or up), 1 pause.
 EMSCRIPTEN_KEEPALIVE void brickplay_button(int which, int down, double ms) {
     hostcore::Micros t = At(ms);
@@ -146,6 +185,8 @@ extern "C" {
 // The words under PAUSED, from the core's one table, so the page says what
 // the desktop says for the input used last.
 EMSCRIPTEN_KEEPALIVE const char* brickplay_pause_hint() { return hostcore::CurrentOverlay().pauseHint; }
+// PAUSED, or GAME RESUMED over a resumed game until it is played on.
+EMSCRIPTEN_KEEPALIVE const char* brickplay_pause_title() { return hostcore::CurrentOverlay().pauseTitle; }
 
 // The words over the picture now, for the page's live region, so a screen
 // reader hears what the picture says: the pause's title and words, the

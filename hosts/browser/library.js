@@ -60,6 +60,18 @@ mergeInto(LibraryManager.library, {
   brickplay_store_launched_games: function(count) {
     Module['page']['storeLaunchedGames'](count);
   },
+  brickplay_saved_game_read: function(buffer, capacity) {
+    var bytes = Module['page']['savedGame'];
+    if (!bytes) return -1;
+    if (buffer) HEAPU8.set(bytes.subarray(0, Math.min(bytes.length, capacity)), buffer);
+    return bytes.length;
+  },
+  brickplay_saved_game_refused: function(why) {
+    Module['page']['savedGameRefused'](UTF8ToString(why));
+  },
+  brickplay_saved_game_resumed: function() {
+    Module['page']['savedGameResumed']();
+  },
   brickplay_command: function(name) {
     Module['page']['command'](UTF8ToString(name));
   },

@@ -6,6 +6,7 @@
 int main() {
     browser::LoadStoredProgress();
     if (!browser::StartInput()) return 2;
+    browser::ResumeSavedGame();
     browser::StartRecording();
     browser::StartSound();
     static WCHAR commandLine[] = u"";

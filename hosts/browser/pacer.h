@@ -56,6 +56,7 @@ public:
 
     // An animation frame at page time pageMs (milliseconds since the start).
     void AnimationFrame(uint32_t pageMs) {
+        pageMs += offset_;
         if (static_cast<int32_t>(pageMs - target_) <= 0) return;  // the page clock never goes back
         target_ = pageMs;
         if (!paused_ && target_ - tick_ > maxCatchUp) Skip();
@@ -68,6 +69,16 @@ public:
         paused_ = paused;
     }
     bool Paused() const { return paused_; }
+
+    // A saved game was resumed whose clock stood at tick, its last frame
+    // having started at lastStart: the clock goes on from it, the page's
+    // time from now on counted from there.
+    void ResumeAt(uint32_t tick, uint32_t lastStart) {
+        offset_ += tick - target_;
+        tick_ = target_ = tick;
+        lastStart_ = lastStart;
+        started_ = true;
+    }
 
 private:
     // The clock one millisecond short of the page, so the next idle pass
@@ -85,6 +96,7 @@ private:
     uint32_t tick_;
     uint32_t target_;
     uint32_t lastStart_ = 0;
+    uint32_t offset_ = 0;  // the clock less the page's time, after a resume
     bool started_ = false;
     bool paused_ = false;
 };

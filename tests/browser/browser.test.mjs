@@ -1186,3 +1186,116 @@ test('on a phone a long press on the play surface is button A, held until the fi
   await touch('touchEnd');
   await waitFrame(page, 'button A let go', (f) => f.buttonA === 0);
 });
+
+// The page hidden during a game: the saved game goes into IndexedDB.
+async function hideAndKeep(page) {
+  const before = await page.evaluate(() => window.brickplay.savedGames);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction((n) => window.brickplay.savedGames > n, before, {timeout: 5000});
+}
+
+function savedRecord(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const r = indexedDB.open('brickplay', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('saved-game');
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const g = r.result.transaction('saved-game').objectStore('saved-game').get('game');
+      g.onsuccess = () => { r.result.close(); resolve(g.result === undefined ? null : Array.from(g.result)); };
+      g.onerror = () => reject(g.error);
+    };
+  }));
+}
+
+function putRecord(page, bytes) {
+  return page.evaluate((b) => new Promise((resolve, reject) => {
+    const r = indexedDB.open('brickplay', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('saved-game');
+    r.onerror = () => reject(r.error);
+    r.onsuccess = () => {
+      const t = r.result.transaction('saved-game', 'readwrite');
+      t.objectStore('saved-game').put(new Uint8Array(b), 'game');
+      t.oncomplete = () => { r.result.close(); resolve(); };
+    };
+  }), bytes);
+}
+
+test('a game hidden in stage 1 resumes after a reload at that frame, paused, once, and its recording replays the whole game', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  await mouseDrag(page, 250, 120, 70);
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
+  await page.keyboard.up('ArrowUp');
+  await page.waitForTimeout(200);
+  await hideAndKeep(page);
+  const first = await traceFrames(page);
+  const saved = await savedRecord(page);
+  assert.ok(saved && saved.length > 240 * 320 * 2, 'no saved game in IndexedDB');
+  assert.equal(Buffer.from(saved.slice(0, 16)).toString('latin1'), 'BRICKPLAY-SAVE\r\n');
+
+  await page.reload();
+  await page.waitForFunction(() => window.brickplay && window.brickplay.ready && window.brickplay.paused, null, {timeout: 15000});
+  assert.equal(await page.textContent('#paused span'), 'GAME RESUMED');
+  assert.match(await page.textContent('#paused small'), /TO PLAY/);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await traceFrames(page), [], 'frames ran before the game was played on');
+  const shown = await canvasHash(page);
+  assert.equal(shown.hash, first[first.length - 1].display, 'the canvas shows the saved frame');
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const r = indexedDB.open('brickplay', 1);
+    r.onsuccess = () => {
+      const g = r.result.transaction('saved-game').objectStore('saved-game').count();
+      g.onsuccess = () => { r.result.close(); resolve(g.result === 0); };
+    };
+  }), null, {timeout: 5000});
+
+  await click(page, [10, 10]);  // plays on without a tap
+  await mouseDrag(page, 250, 70, 170);
+  await page.waitForTimeout(300);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  const script = readFileSync(await download.path(), 'utf8');
+  writeFileSync(path.join(outputs, 'browser-resumed-session.sim'), script);
+  const live = first.concat(await traceFrames(page));
+  const replay = simTrace(script, recordedProgress(script));
+  assert.ok(replay.length > first.length + 10, 'the recording has ' + replay.length + ' frames, the first page ' + first.length);
+  for (let i = 0; i < replay.length; ++i) {
+    const {tick: a, frame: b, ...want} = live[i], {tick: c, frame: d, ...got} = replay[i];
+    assert.deepEqual(got, want, 'frame ' + (i + 1) + ' differs (the resume came after frame ' + first.length + ')');
+  }
+});
+
+test('a damaged or foreign saved game is refused in one notice and the game starts afresh; ?no-resume leaves it', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  await hideAndKeep(page);
+  const good = await savedRecord(page);
+
+  await page.goto(server.url + '?trace&no-resume');
+  await page.waitForFunction(() => window.brickplay && window.brickplay.ready);
+  await waitFrame(page, 'the title with ?no-resume', title);
+  assert.deepEqual(await savedRecord(page), good, '?no-resume changed the saved game');
+
+  const damaged = good.slice();
+  damaged[damaged.length - 5] ^= 0x20;
+  for (const [name, bytes, says] of [['damaged', damaged, /checksum/], ['cut short', good.slice(0, 100), /cut short/],
+                                     ['foreign', [...Buffer.from('not a saved game at all')], /not a saved game/]]) {
+    await putRecord(page, bytes);
+    await page.goto(server.url + '?trace');
+    await page.waitForFunction(() => window.brickplay && window.brickplay.ready);
+    await page.waitForSelector('#notice.shown', {timeout: 5000});
+    const text = await page.textContent('#notice');
+    assert.match(text, says, name + ': ' + text);
+    assert.match(text, /refused/, name);
+    await page.click('#notice button');
+    await waitFrame(page, 'the title after a ' + name + ' saved game', title);
+    assert.equal(await savedRecord(page), null, 'the refused ' + name + ' saved game is still kept');
+  }
+});

@@ -7,12 +7,13 @@
 // reads the pads and overlay.js draws the host core's overlay.
 import {playSounds, toggleSound} from './audio.js';
 import {show} from './canvas.js';
-import {showNotice, showPaused, toggleFullscreen} from './controls.js';
+import {hideNotice, showNotice, showPaused, toggleFullscreen} from './controls.js';
 import {pollGamepads} from './gamepad.js';
 import './input.js';
 import {keepOffline} from './offline.js';
 import {overlayChanged} from './overlay.js';
 import {game, now, params, state} from './state.js';
+import {forgetSavedGame, readSavedGame} from './resume.js';
 import {launchedGames, readProgress, storeLaunchedGames, writeProgress} from './storage.js';
 
 const page = {
@@ -27,6 +28,16 @@ const page = {
   writeProgress,
   launchedGames,
   storeLaunchedGames,
+  savedGame: null,  // read before the module runs (preRun)
+  // One line, and the game starts afresh; the record goes.
+  savedGameRefused(why) {
+    forgetSavedGame();
+    showNotice('BrickPlay: ' + why + '.', 'Play', hideNotice);
+  },
+  savedGameResumed() {
+    page.savedGame = null;
+    forgetSavedGame();
+  },
   flag(name) { return params.has(name); },
   value(name) { return params.get(name); },
   // The address asked for what cannot be: the game does not start, and the
@@ -67,6 +78,11 @@ state.module = wasmFile;
 
 const Module = window.Module = {
   page: page,
+  // The saved game is read from IndexedDB before the game starts.
+  preRun: [() => {
+    Module.addRunDependency('saved-game');
+    readSavedGame().then((bytes) => { page.savedGame = bytes; }).finally(() => Module.removeRunDependency('saved-game'));
+  }],
   locateFile: (file, prefix) => prefix + (file === 'brickplay.wasm' ? wasmFile : file),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),

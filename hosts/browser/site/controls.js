@@ -51,7 +51,10 @@ if (window.matchMedia && matchMedia('(pointer: coarse)').matches) launch.hidden 
 export function showPaused(paused) {
   state.paused = paused;
   const m = game.module;
-  if (paused && m) pausedBox.querySelector('small').textContent = m.UTF8ToString(m._brickplay_pause_hint());
+  if (paused && m) {
+    pausedBox.querySelector('span').textContent = m.UTF8ToString(m._brickplay_pause_title());
+    pausedBox.querySelector('small').textContent = m.UTF8ToString(m._brickplay_pause_hint());
+  }
   pausedBox.hidden = !paused;
   pauseButton.textContent = paused ? 'Resume' : 'Pause';
 }

@@ -6,7 +6,7 @@
 // keeps only what that browser needs.
 const CACHE = 'brickplay-v1';
 const FILES = ['./', 'index.html', 'app.js', 'state.js', 'canvas.js', 'picture.js', 'input.js', 'gamepad.js', 'overlay.js', 'audio.js',
-               'storage.js', 'controls.js', 'offline.js', 'share.js', 'brickplay.js', 'manifest.webmanifest',
+               'storage.js', 'resume.js', 'controls.js', 'offline.js', 'share.js', 'brickplay.js', 'manifest.webmanifest',
                'brickplay-32.png', 'brickplay-192.png', 'brickplay-512.png'];
 
 self.addEventListener('install', (event) => {
