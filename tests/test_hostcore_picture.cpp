@@ -59,16 +59,21 @@ TEST(HostPicture, TheNoticeAndTheLaunchHintAreWordsOnABlackBand) {
     EXPECT_GT(lit, 34 * 8);  // more than a few pixels for each of its letters: none is missing from the font
     // Every letter of every word in the table has a glyph.
     for (const char* words : {"P OR CLICK TO PLAY", "TAP TO PLAY", "START OR A TO PLAY", "TAP THE LAUNCH BUTTON TO LAUNCH",
-                              "PRESS B TO LAUNCH", "SOUND ON", "PAUSED"}) {
+                              "PRESS B TO LAUNCH", "SOUND ON", "PAUSED", "FINAL SCORE 01234", "FINAL SCORE 56789"}) {
         hostcore::Overlay one;
         one.notice = words;
         std::vector<uint16_t> black(240 * 320, 0);
         hostcore::ComposePicture(black.data(), one, out.data());
+        // A line too long for 3-pixel letters is drawn in smaller ones, inside the picture.
+        int length = static_cast<int>(std::strlen(words)), unit = 3;
+        while (unit > 1 && (length * 6 - 1) * unit > 232) --unit;
         for (int i = 0; words[i]; ++i) {
             if (words[i] == ' ') continue;
-            int x0 = (240 - (static_cast<int>(std::strlen(words)) * 6 - 1) * 3) / 2 + i * 18, n = 0;
-            for (int y = 40; y < 61; ++y)
-                for (int x = x0; x < x0 + 15; ++x) n += out[static_cast<size_t>(y) * 240 + x] == white;
+            int x0 = (240 - (length * 6 - 1) * unit) / 2 + i * 6 * unit, n = 0;
+            ASSERT_GE(x0, 4) << words;
+            ASSERT_LE(x0 + 5 * unit, 236) << words;
+            for (int y = 40; y < 40 + 7 * unit; ++y)
+                for (int x = x0; x < x0 + 5 * unit; ++x) n += out[static_cast<size_t>(y) * 240 + x] == white;
             EXPECT_GT(n, 0) << "no glyph for '" << words[i] << "' of " << words;
         }
     }
