@@ -302,12 +302,13 @@ struct Wander {
 };
 constexpr Wander ownInterval{0, true, 8}, warmShort{37, true, 30}, coldShort{37, false, 30};
 
-// An unoptimised build (the sanitizers') plays some ten times slower: it
-// checks fewer recordings and runs.
-#ifdef NDEBUG
-constexpr bool optimised = true;
+// An unoptimised build (the sanitizers') plays some ten times slower, and
+// an emulated one (arm64 under qemu) some five: they check fewer recordings
+// and plays.
+#if defined(NDEBUG) && !defined(BRICKPLAY_EMULATED)
+constexpr bool full = true;
 #else
-constexpr bool optimised = false;
+constexpr bool full = false;
 #endif
 
 void CheckRecording(const std::string& text, const std::string& name, uint64_t seed, std::vector<Wander> runs) {
@@ -339,7 +340,7 @@ TEST(ReplayMatchesSim, TheProjectsScripts) {
                              "play_full_game.sim", "play_stage1_clear.sim", "sim_close.sim", "sim_focus.sim",
                              "sim_input.sim", "sim_title_exit.sim"}) {
         // The whole game (12,000 frames) is the Replay tests' own too.
-        if (!optimised && std::string(name) == "play_full_game.sim") continue;
+        if (!full && std::string(name) == "play_full_game.sim") continue;
         CheckRecording(ScriptText(name), name, seed++, {warmShort});
     }
 }
@@ -348,8 +349,8 @@ TEST(ReplayMatchesSim, TheProjectsScripts) {
 // their starting progress file.
 TEST(ReplayMatchesSim, TheSharedCases) {
     // 10,000 frames, played some five times: the random scripts take the
-    // same paths in the sanitizers' build.
-    if (!optimised) GTEST_SKIP() << "optimised builds only";
+    // same paths in the other builds.
+    if (!full) GTEST_SKIP() << "native optimised builds only";
     for (const char* name : {"case-a.sim", "case-b.sim"}) {
         std::string text = Fixture(name);
         ASSERT_FALSE(text.empty()) << name;
@@ -391,8 +392,8 @@ TEST_P(ReplayMatchesSimRandom, Script) {
     session::Recording r = Parse(rec.text, name);
     EXPECT_EQ(r.progressExists, rec.progressExists);
     EXPECT_EQ(r.progressBytes, rec.progress);
-    CheckRecording(rec.text, name, 1000 + seed, optimised ? std::vector<Wander>{ownInterval, coldShort} : std::vector<Wander>{coldShort});
+    CheckRecording(rec.text, name, 1000 + seed, full ? std::vector<Wander>{ownInterval, coldShort} : std::vector<Wander>{coldShort});
     if (::testing::Test::HasFailure()) std::printf("the script:\n%s", rec.text.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ReplayMatchesSimRandom, ::testing::Range<uint64_t>(1, optimised ? 9 : 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, ReplayMatchesSimRandom, ::testing::Range<uint64_t>(1, full ? 9 : 3));
