@@ -414,3 +414,50 @@ TEST(ProgressFileService, ALinkOrFifoSwappedInBetweenTheLookAndTheOpenIsRefused)
     }
     alarm(0);
 }
+
+// What OutputProblem says of a path before a run, looking only.
+TEST(OutputService, TheLookBeforeARunNamesWhatIsWrong) {
+    std::string dir = TempFolder();
+    WriteFileBytes(dir + "/file", "x");
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    ASSERT_EQ(symlink((dir + "/file").c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);
+    struct Case {
+        std::string path, said;
+    } cases[] = {
+        {dir + "/new.txt", ""},
+        {dir + "/file", ""},
+        {"-", ""},
+        {dir + "/fifo", "is a FIFO, not a plain file"},
+        {dir + "/link", "is a symbolic link, which is never followed"},
+        {dir + "/folder", "is a folder, not a plain file"},
+        {"/dev/null", "is a device, not a plain file"},
+        {dir + "/missing/new.txt", "no folder " + dir + "/missing"},
+        {dir + "/file/new.txt", "Not a directory"},
+        {"/proc/brickplay.txt", "cannot be written (its folder's file system makes no new files)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(output::OutputProblem(c.path), c.said) << c.path;
+    EXPECT_EQ(Entries(dir).size(), 4u) << "the look made or left nothing";
+}
+
+// A new file gets the mode asked for less the umask; a Stream cut back
+// writes on from there, and says how much it holds.
+TEST(OutputService, ANewFilesModeAndAStreamCutBack) {
+    std::string dir = TempFolder();
+    mode_t old = umask(027);
+    output::Output out;
+    ASSERT_TRUE(out.Open(dir + "/s.txt", output::Output::Stream, 0666)) << out.Error();
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/s.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_TRUE(out.Write("abc\n") && out.Flush());
+    ASSERT_TRUE(out.Write("de") && out.Flush());
+    EXPECT_EQ(out.Flushed(), 6);
+    ASSERT_TRUE(out.Rewind(4));
+    EXPECT_EQ(out.Flushed(), 4);
+    ASSERT_TRUE(out.Write("xyz\n") && out.Flush());
+    EXPECT_EQ(out.Flushed(), 8);
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(ReadFileBytes(dir + "/s.txt"), "abc\nxyz\n");
+}
