@@ -236,12 +236,17 @@ test('at the cap a new connection pushes out the oldest idle one, never one bein
     answered.on('data', (d) => chunks.push(d));
     await new Promise((done) => answered.once('data', done));
     answered.pause();
-    // The oldest idle connection, then enough more to pass the cap of 256 by two.
-    const oldestIdle = raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ');
+    // The oldest idle connections: one kept alive after its answer was
+    // finished, and one half way through its headers; then enough more to
+    // pass the cap of 256 by three.
+    const finished = raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\n\r\n');
+    await new Promise((done) => finished.on('data', (d) => { if (d.toString('latin1').endsWith('index\n')) done(); }));
+    const halfOpen = raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\nX-Slow: ');
     await new Promise((done) => setTimeout(done, 100));
     for (let i = 0; i < 256; ++i) idle.push(raw(server.port, 'GET / HTTP/1.1\r\nHost: x\r\nX-Slow: '));
-    const pushed = await Promise.race([oldestIdle.ended, new Promise((done) => setTimeout(() => done(0), 5000))]);
-    assert.ok(pushed, 'the oldest idle connection was not pushed out');
+    const within = (s) => Promise.race([s.ended, new Promise((done) => setTimeout(() => done(0), 5000))]);
+    assert.ok(await within(finished), 'the connection whose answer was finished was not pushed out');
+    assert.ok(await within(halfOpen), 'the oldest half-open connection was not pushed out');
     assert.equal(answered.destroyed, false, 'the connection being answered was pushed out');
     answered.resume();
     await answered.ended;
@@ -252,6 +257,33 @@ test('at the cap a new connection pushes out the oldest idle one, never one bein
     assert.ok(body.equals(big), 'the answer arrived intact');
   } finally {
     for (const s of idle) s.destroy();
+    await server.stop();
+  }
+});
+
+test('a second visit revalidates: the ETag answers 304 without the file, another tag the file', async () => {
+  const {root} = site();
+  const server = await start(root);
+  const ask = (headers) => new Promise((resolve, reject) => {
+    const req = request({host: '127.0.0.1', port: server.port, path: '/sub/in.txt', agent: false, headers}, (res) => {
+      let body = '';
+      res.on('data', (d) => { body += d; });
+      res.on('end', () => resolve({status: res.statusCode, tag: res.headers.etag, body}));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+  try {
+    const first = await ask({});
+    assert.equal(first.status, 200);
+    assert.match(first.tag, /^"[0-9a-f]+-[0-9a-f]+"$/);
+    const again = await ask({'If-None-Match': first.tag});
+    assert.equal(again.status, 304);
+    assert.equal(again.body, '');
+    const other = await ask({'If-None-Match': '"0-0"'});
+    assert.equal(other.status, 200);
+    assert.equal(other.body, 'inside\n');
+  } finally {
     await server.stop();
   }
 });
