@@ -587,6 +587,7 @@ namespace {
 
 std::vector<std::string> said;
 int writesToFail = 0;  // the next this many writes fail; -1: every one
+bool closeFails = false;
 
 // --record naming the progress file, by any name, is refused before either
 // is touched: the game's save at its end would replace the recording.
@@ -608,19 +609,23 @@ TEST(HostRecordFile, ARecordingInThePlaceOfTheProgressFileIsRefused) {
 }
 
 // A write that fails (a full disk) cuts the recording back to its last whole
-// line; the line said names the cut mark only when the mark fitted.
+// line; the line said names the cut mark only when the mark fitted. A
+// close that fails after the cut is not a second failure: it was said.
 TEST(HostRecordFile, AFailedWriteSaysWhetherTheCutMarkFitted) {
     struct Cut {
         int failing;
         bool marked;
-    } cases[] = {{1, true}, {-1, false}};
+        bool closeFails = false;
+    } cases[] = {{1, true}, {-1, false}, {1, true, true}};
     for (const Cut& c : cases) {
         FreshProcess();
         const std::string root = TempFolder();
         device::SetRootFolder(root);
         said.clear();
         writesToFail = c.failing;
+        closeFails = c.closeFails;
         output::SetFileStepHook([](const char* step) {
+            if (closeFails && std::string(step) == "close") return EIO;
             if (std::string(step) != "write" || writesToFail == 0) return 0;
             if (writesToFail > 0) --writesToFail;
             return ENOSPC;
@@ -628,7 +633,7 @@ TEST(HostRecordFile, AFailedWriteSaysWhetherTheCutMarkFitted) {
         std::string why;
         ASSERT_TRUE(hostcore::StartRecordingToFile(root + "/s.sim", [](const std::string& m) { said.push_back(m); }, &why))
             << why;
-        hostcore::FinishRecordingToFile(&why);
+        EXPECT_TRUE(hostcore::FinishRecordingToFile(&why)) << why;
         output::SetFileStepHook(nullptr);
         ASSERT_EQ(said.size(), 1u) << c.failing;
         const std::string text = ReadFileBytes(root + "/s.sim");
