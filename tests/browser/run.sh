@@ -14,4 +14,9 @@ command -v chromium >/dev/null 2>&1 || [ -n "${BRICKPLAY_CHROMIUM:-}" ] || {
   echo "browser tests: no chromium (scripts/setup.sh installs it)" >&2; exit 1; }
 sh "$here/setup.sh"
 mkdir -p "$3"
-BRICKPLAY_SITE=$1 BRICKPLAY_SIM=$2 BRICKPLAY_OUTPUTS=$3 exec node --test --test-concurrency=1 "$here/browser.test.mjs"
+# One file a feature, each with its own server and Chromium (pages.mjs), one
+# after another: the pacing checks want the page's animation frames on time.
+# serve.test.mjs, which needs no browser, is a test of its own.
+BRICKPLAY_SITE=$1 BRICKPLAY_SIM=$2 BRICKPLAY_OUTPUTS=$3 exec node --test --test-concurrency=1 \
+  "$here/game.test.mjs" "$here/storage.test.mjs" "$here/gamepads.test.mjs" "$here/replay.test.mjs" \
+  "$here/accessibility.test.mjs"
