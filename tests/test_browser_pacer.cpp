@@ -131,6 +131,8 @@ TEST(BrowserPacer, AResumedClockGoesOnFromTheSavedOne) {
     loop.lastTick = 90010;
     loop.pacer.ResumeAt(90020, 90010);
     EXPECT_EQ(loop.pacer.Now(), 90020u);
+    // Input at page time 100 is due on the clock at its time from now on.
+    EXPECT_EQ(loop.pacer.FromPage(100), 90020u + 100u - 5u);
     loop.Display(100, 2000, 16667);
     EXPECT_EQ(loop.starts.size(), 1u) << "a frame ran while paused";
     loop.pacer.SetPaused(false);

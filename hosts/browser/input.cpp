@@ -26,14 +26,15 @@ struct Pending {
     LPARAM lParam;
 };
 std::deque<Pending> pending;
-uint32_t eventTime = 0;  // the page time of the event the core is handling
+uint32_t eventTime = 0;  // the clock's time of the event the core is handling
 std::string savedGame;   // the last saved game, until the page has taken it
 
 hostcore::Micros Micros(double ms) { return static_cast<hostcore::Micros>(std::llround(ms * 1000.0)); }
 
 // Sets the time of the messages the core posts for an event at page time ms.
 hostcore::Micros At(double ms) {
-    eventTime = static_cast<uint32_t>(static_cast<int64_t>(std::floor(ms)));
+    // On the clock's scale, which a resumed game's saved clock has moved.
+    eventTime = browser::Clock().FromPage(static_cast<uint32_t>(static_cast<int64_t>(std::floor(ms))));
     return Micros(ms);
 }
 

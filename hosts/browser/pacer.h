@@ -54,9 +54,12 @@ public:
         started_ = true;
     }
 
+    // The clock's value for page time pageMs: the same but after a resume.
+    uint32_t FromPage(uint32_t pageMs) const { return pageMs + offset_; }
+
     // An animation frame at page time pageMs (milliseconds since the start).
     void AnimationFrame(uint32_t pageMs) {
-        pageMs += offset_;
+        pageMs = FromPage(pageMs);
         if (static_cast<int32_t>(pageMs - target_) <= 0) return;  // the page clock never goes back
         target_ = pageMs;
         if (!paused_ && target_ - tick_ > maxCatchUp) Skip();
