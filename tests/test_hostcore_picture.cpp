@@ -59,7 +59,7 @@ TEST(HostPicture, TheNoticeAndTheLaunchHintAreWordsOnABlackBand) {
     EXPECT_GT(lit, 34 * 8);  // more than a few pixels for each of its letters: none is missing from the font
     // Every letter of every word in the table has a glyph.
     for (const char* words : {"P OR CLICK TO PLAY", "TAP TO PLAY", "START OR A TO PLAY", "TAP THE LAUNCH BUTTON TO LAUNCH",
-                              "PRESS B TO LAUNCH", "SOUND ON", "PAUSED", "FINAL SCORE 01234", "FINAL SCORE 56789"}) {
+                              "PRESS B TO LAUNCH", "SOUND ON", "PAUSED", "GAME RESUMED", "FINAL SCORE 01234", "FINAL SCORE 56789"}) {
         hostcore::Overlay one;
         one.notice = words;
         std::vector<uint16_t> black(240 * 320, 0);

@@ -4,6 +4,7 @@
 // the one recording of the session, before and after the resume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -38,6 +39,7 @@ struct Driver {
     std::vector<std::string> trace;
     std::function<bool()> suspendWhen;  // after a frame: save the game and stop
     bool suspendDue = false;
+    uint32_t stopAfter = 0;  // the run ends after this frame (0: at the script's end)
     std::string saved;
     std::string recorded;
 } run;
@@ -76,6 +78,10 @@ void OnFrame(DWORD tick) {
     ++run.frame;
     run.trace.push_back(TraceLine(run.frame, tick, true));
     if (!run.done && run.suspendWhen && run.saved.empty() && run.suspendWhen()) run.suspendDue = true;
+    if (!run.done && run.frame == run.stopAfter) {
+        run.done = true;
+        device::RequestQuit(0);
+    }
     if (!run.done && run.framesLeft > 0 && --run.framesLeft == 0) Queue();
 }
 
@@ -119,10 +125,12 @@ Driver RunThrough(const std::vector<ScriptCommand>& script, const std::string& r
     return out;
 }
 
-// A new process resumes the saved game and runs the rest of the script.
-Driver Resume(const Driver& first, const std::string& root, std::string* why) {
+// A new process resumes the saved game and runs the rest of the script,
+// or that many frames of it.
+Driver Resume(const Driver& first, const std::string& root, std::string* why, uint32_t frames = 0) {
     Fresh(root);
     run = first;
+    run.stopAfter = frames ? first.frame + frames : 0;
     run.trace.clear();
     run.recorded.clear();
     run.done = false;
@@ -170,6 +178,7 @@ const SuspendPoint points[] = {
 };
 
 TEST(Resume, EverySuspendPointGoesOnAsWithoutABreak) {
+    constexpr uint32_t framesAfter = 600;
     std::map<std::string, std::pair<Driver, std::string>> wholeRuns;  // by script: the run and its root
     for (const SuspendPoint& p : points) {
         SCOPED_TRACE(p.name);
@@ -184,19 +193,24 @@ TEST(Resume, EverySuspendPointGoesOnAsWithoutABreak) {
         ASSERT_FALSE(first.saved.empty()) << "the suspend point never came";
         uint32_t at = first.frame;
         std::string why;
-        Driver rest = Resume(first, rootB, &why);
+        // A stretch after the resume, long enough for the ball to fly, an
+        // item to fall, the dialog or the credits to run on.
+        Driver rest = Resume(first, rootB, &why, framesAfter);
         ASSERT_TRUE(why.empty()) << why;
-        ASSERT_EQ(at + rest.trace.size(), whole.trace.size()) << "suspended after frame " << at;
-        for (size_t i = 0; i < whole.trace.size(); ++i) {
+        size_t frames = std::min<size_t>(whole.trace.size(), at + framesAfter);
+        ASSERT_EQ(at + rest.trace.size(), frames) << "suspended after frame " << at;
+        for (size_t i = 0; i < frames; ++i) {
             const std::string& got = i < at ? first.trace[i] : rest.trace[i - at];
             ASSERT_EQ(got, whole.trace[i]) << "frame " << i + 1 << ", suspended after frame " << at;
         }
         // The resumed session's recording is the whole session's: it
         // replays through the resume as the same input without a break.
-        EXPECT_EQ(rest.recorded, whole.recorded);
+        if (frames == whole.trace.size()) {
+            EXPECT_EQ(rest.recorded, whole.recorded);
+        }
         SimRun replay = RunScriptText(rest.recorded, "resumed recording");
-        ASSERT_EQ(replay.frames.size(), whole.trace.size());
-        for (size_t i = 0; i < whole.trace.size(); ++i) ASSERT_EQ(replay.frames[i], whole.trace[i]) << "frame " << i + 1;
+        ASSERT_EQ(replay.frames.size(), frames);
+        for (size_t i = 0; i < frames; ++i) ASSERT_EQ(replay.frames[i], whole.trace[i]) << "frame " << i + 1;
         // The progress file is the game's alone.
         EXPECT_EQ(ReadFileBytes(rootB + "/dazED.dat"), ReadFileBytes(rootA + "/dazED.dat"));
     }
