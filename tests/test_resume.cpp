@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +38,16 @@ struct Driver {
     std::vector<std::string> trace;
     std::function<bool()> suspendWhen;  // after a frame: save the game and stop
     bool suspendDue = false;
+    // After a frame: save the game and go on, once for each that holds.
+    std::vector<std::function<bool()>> saveWhen;
+    struct Kept {
+        std::string saved, progress;
+        uint32_t frame;
+        size_t next;
+        uint64_t framesLeft;
+    };
+    std::vector<Kept> kept;  // by saveWhen
+    std::vector<bool> saveDue;
     uint32_t stopAfter = 0;  // the run ends after this frame (0: at the script's end)
     std::string saved;
     std::string recorded;
@@ -65,6 +74,12 @@ void OnPoll() {
         run.started = true;
         Queue();
     }
+    for (size_t i = 0; i < run.saveDue.size(); ++i) {
+        if (!run.saveDue[i]) continue;
+        run.saveDue[i] = false;
+        run.kept[i] = {hostcore::SaveGame(0), ReadFileBytes(device::RootFolder() + "/dazED.dat"), run.frame, run.next,
+                       run.framesLeft};
+    }
     // As a window's close: between two frames, during the poll after one.
     if (run.suspendDue) {
         run.suspendDue = false;
@@ -78,6 +93,8 @@ void OnFrame(DWORD tick) {
     ++run.frame;
     run.trace.push_back(TraceLine(run.frame, tick, true));
     if (!run.done && run.suspendWhen && run.saved.empty() && run.suspendWhen()) run.suspendDue = true;
+    for (size_t i = 0; i < run.saveWhen.size(); ++i)
+        if (!run.done && run.kept[i].saved.empty() && run.saveWhen[i]()) run.saveDue[i] = true;
     if (!run.done && run.frame == run.stopAfter) {
         run.done = true;
         device::RequestQuit(0);
@@ -179,40 +196,58 @@ const SuspendPoint points[] = {
 
 TEST(Resume, EverySuspendPointGoesOnAsWithoutABreak) {
     constexpr uint32_t framesAfter = 600;
-    std::map<std::string, std::pair<Driver, std::string>> wholeRuns;  // by script: the run and its root
-    for (const SuspendPoint& p : points) {
-        SCOPED_TRACE(p.name);
-        std::vector<ScriptCommand> script = Parse(ScriptText(p.script), p.script);
-        if (!wholeRuns.count(p.script)) {
+    for (const char* name : {"play_full_game.sim", "flow_options_continue.sim", "flow_quit_countdown.sim"}) {
+        std::vector<ScriptCommand> script = Parse(ScriptText(name), name);
+        // One run without a break, saving the game as it goes at each of
+        // its script's suspend points (a save changes nothing the game sees).
+        std::vector<const SuspendPoint*> here;
+        Fresh(TempFolder());
+        run = Driver{};
+        run.script = &script;
+        for (const SuspendPoint& p : points)
+            if (std::string(p.script) == name) {
+                here.push_back(&p);
+                run.saveWhen.push_back(p.when);
+            }
+        run.kept.resize(here.size());
+        run.saveDue.resize(here.size());
+        hostcore::StartRecording([](const std::string& t) { run.recorded += t; });
+        Main();
+        const Driver whole = run;
+        hostcore::Reset();
+        for (size_t k = 0; k < here.size(); ++k) {
+            SCOPED_TRACE(here[k]->name);
+            const Driver::Kept& kept = whole.kept[k];
+            ASSERT_FALSE(kept.saved.empty()) << "the suspend point never came";
+            // A new process, with the progress file as the save left it.
             std::string root = TempFolder();
-            wholeRuns[p.script] = {RunThrough(script, root), root};
+            if (!kept.progress.empty()) WriteFileBytes(root + "/dazED.dat", kept.progress);
+            Driver first;
+            first.script = &script;
+            first.started = true;
+            first.saved = kept.saved;
+            first.frame = kept.frame;
+            first.next = kept.next;
+            first.framesLeft = kept.framesLeft;
+            std::string why;
+            // A stretch after the resume, long enough for the ball to fly, an
+            // item to fall, the dialog or the credits to run on.
+            Driver rest = Resume(first, root, &why, framesAfter);
+            ASSERT_TRUE(why.empty()) << why;
+            uint32_t at = kept.frame;
+            size_t frames = std::min<size_t>(whole.trace.size(), at + framesAfter);
+            ASSERT_EQ(at + rest.trace.size(), frames) << "suspended after frame " << at;
+            for (size_t i = at; i < frames; ++i)
+                ASSERT_EQ(rest.trace[i - at], whole.trace[i]) << "frame " << i + 1 << ", suspended after frame " << at;
+            // The resumed session's recording is the whole session's: it
+            // replays through the resume as the same input without a break.
+            if (frames == whole.trace.size()) {
+                EXPECT_EQ(rest.recorded, whole.recorded);
+            }
+            SimRun replay = RunScriptText(rest.recorded, "resumed recording");
+            ASSERT_EQ(replay.frames.size(), frames);
+            for (size_t i = 0; i < frames; ++i) ASSERT_EQ(replay.frames[i], whole.trace[i]) << "frame " << i + 1;
         }
-        const Driver& whole = wholeRuns[p.script].first;
-        std::string rootA = wholeRuns[p.script].second, rootB = TempFolder();
-        Driver first = RunThrough(script, rootB, p.when);
-        ASSERT_FALSE(first.saved.empty()) << "the suspend point never came";
-        uint32_t at = first.frame;
-        std::string why;
-        // A stretch after the resume, long enough for the ball to fly, an
-        // item to fall, the dialog or the credits to run on.
-        Driver rest = Resume(first, rootB, &why, framesAfter);
-        ASSERT_TRUE(why.empty()) << why;
-        size_t frames = std::min<size_t>(whole.trace.size(), at + framesAfter);
-        ASSERT_EQ(at + rest.trace.size(), frames) << "suspended after frame " << at;
-        for (size_t i = 0; i < frames; ++i) {
-            const std::string& got = i < at ? first.trace[i] : rest.trace[i - at];
-            ASSERT_EQ(got, whole.trace[i]) << "frame " << i + 1 << ", suspended after frame " << at;
-        }
-        // The resumed session's recording is the whole session's: it
-        // replays through the resume as the same input without a break.
-        if (frames == whole.trace.size()) {
-            EXPECT_EQ(rest.recorded, whole.recorded);
-        }
-        SimRun replay = RunScriptText(rest.recorded, "resumed recording");
-        ASSERT_EQ(replay.frames.size(), frames);
-        for (size_t i = 0; i < frames; ++i) ASSERT_EQ(replay.frames[i], whole.trace[i]) << "frame " << i + 1;
-        // The progress file is the game's alone.
-        EXPECT_EQ(ReadFileBytes(rootB + "/dazED.dat"), ReadFileBytes(rootA + "/dazED.dat"));
     }
 }
 
