@@ -176,4 +176,17 @@ test('a damaged or foreign saved game is refused in one notice and the game star
     await waitFrame(page, 'the title after a ' + name + ' saved game', title);
     assert.equal(await savedRecord(page), null, 'the refused ' + name + ' saved game is still kept');
   }
+
+  // A game saved while the page was hidden, which ends here instead: the
+  // record goes, so the next load does not bring it back.
+  await putRecord(page, good);
+  await click(page, 'exit');
+  await page.waitForFunction(() => window.brickplay.ended);
+  await page.waitForFunction(() => new Promise((resolve) => {
+    const r = indexedDB.open('brickplay', 1);
+    r.onsuccess = () => {
+      const g = r.result.transaction('saved-game').objectStore('saved-game').count();
+      g.onsuccess = () => { r.result.close(); resolve(g.result === 0); };
+    };
+  }), null, {timeout: 5000});
 });

@@ -64,6 +64,7 @@ const page = {
   },
   ended(code) {
     state.ended = {code: code};
+    forgetSavedGame();  // a game saved while hidden earlier has ended here
     showPaused(false);
     showNotice('BrickPlay has ended.', 'Play again', () => location.reload());
   },
