@@ -102,6 +102,15 @@ void Wrap(std::string* out, const std::string& lead, const std::string& indent, 
     *out += line + "\n";
 }
 
+// "[" + text + "]", appended in steps: GCC 12 at -O3 warns falsely
+// (-Wrestrict) on a literal + std::string&&.
+std::string Bracketed(const std::string& text) {
+    std::string out = "[";
+    out += text;
+    out += ']';
+    return out;
+}
+
 }  // namespace
 
 std::span<const WindowedOption> WindowedOptions() { return table; }
@@ -125,8 +134,8 @@ std::string WindowedHelp() {
     for (const WindowedOption& row : table) {
         if (!row.read) answers.push_back(row.name);
         else if (std::string_view(row.name) == "--replay") continue;
-        else playing.push_back("[" + Usage(row) + "]");
-        if (row.replay && row.read) replaying.push_back("[" + Usage(row) + "]");
+        else playing.push_back(Bracketed(Usage(row)));
+        if (row.replay && row.read) replaying.push_back(Bracketed(Usage(row)));
     }
     std::string out;
     Wrap(&out, lead, indent, playing);
@@ -153,7 +162,10 @@ std::string WindowedHelp() {
                 column();
                 fresh = true;
             }
-            line += (fresh ? "" : " ") + std::string(word);
+            // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on
+            // a literal + std::string&&.
+            if (!fresh) line += ' ';
+            line += word;
             fresh = false;
             if (end == std::string_view::npos) break;
             if (help[end] == '\n') {
