@@ -17,7 +17,7 @@ test('the controls: 44 x 44 or more, named, reached with Tab and a visible focus
       const r = b.getBoundingClientRect();
       return {id: b.id, text: b.textContent.trim(), w: r.width, h: r.height, shown: r.width > 0};
     }));
-    assert.deepEqual(controls.map((c) => c.text), ['Launch', 'Pause', 'Full screen', 'Sound on', 'Save replay']);
+    assert.deepEqual(controls.map((c) => c.text), ['Launch', 'Pause', 'Full screen', 'Sound on', 'Save replay', 'Replays']);
     for (const c of controls) assert.ok(c.shown && c.w >= 44 && c.h >= 44, c.id + ' is ' + c.w + ' x ' + c.h);
     assert.equal(await page.isVisible('#loading'), false, 'the loading notice goes with the first frame');
 

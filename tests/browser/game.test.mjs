@@ -307,6 +307,13 @@ test('a recorded session replays in brickplay-sim frame for frame, from the prog
   assert.match(link, /\/replay\.html#replay=[A-Za-z0-9_-]+$/);
   assert.equal(inflateRawSync(Buffer.from(link.split('#replay=')[1], 'base64url')).toString('utf8'), script);
   assert.equal(await page.inputValue('#replay-link'), link);
+  // Its three buttons stand in one row, their middles level.
+  const middles = await page.evaluate(() => [...document.querySelectorAll('#notice .control')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return Math.round(r.top + r.height / 2);
+  }));
+  assert.equal(middles.length, 3);
+  assert.ok(middles.every((m) => m === middles[0]), 'the notice\'s buttons are not level: ' + middles);
 
   assert.match(script, /^# progress file at start: 35 00 37 00 20 00 30 00$/m);
   const recorded = [...script.matchAll(/^frames (\d+)$/gm)].reduce((n, m) => n + Number(m[1]), 0);

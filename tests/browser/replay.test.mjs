@@ -8,8 +8,8 @@ import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {deflateRawSync, inflateRawSync} from 'node:zlib';
 
-import {canvasHash, click, outputs, recordedProgress, simFrameEvents, simTrace, simTraceLines} from './harness.mjs';
-import {shareBrowser, DESKTOP, PHONE, game, replayText, frameAfter, replayPage, landed, openFile, server} from './pages.mjs';
+import {canvasHash, click, outputs, recordedProgress, simFrameEvents, simTrace, simTraceLines, waitFrame} from './harness.mjs';
+import {shareBrowser, DESKTOP, PHONE, game, title, replayText, frameAfter, replayPage, landed, openFile, server} from './pages.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -295,4 +295,45 @@ test('?frame is a frame number from 1 within the game, and a game that ends befo
   assert.equal(await page.evaluate(() => window.brickplay.error),
                'closed.sim: the game ends before its first frame; there is nothing to show');
   assert.equal(await page.textContent('#position'), 'No replay open');
+});
+
+test('the game page leads to the replay view, and a recording dropped on it opens there', async (t) => {
+  const page = await game(t, DESKTOP);
+  await waitFrame(page, 'the title', title);
+  assert.match(await page.getAttribute('#replays', 'href'), /^replay\.html$/);
+  const recording = 'frames 3\n';
+  const dropped = await page.evaluateHandle((text) => {
+    const d = new DataTransfer();
+    d.items.add(new File([text], 'dropped.sim'));
+    return d;
+  }, recording);
+  await page.dispatchEvent('#stage', 'drop', {dataTransfer: dropped});
+  await page.waitForURL(/\/replay\.html#replay=/, {timeout: 10000});
+  assert.equal(inflateRawSync(Buffer.from(page.url().split('#replay=')[1], 'base64url')).toString('utf8'), recording);
+  await page.waitForFunction(() => window.brickplay.opened === 3 || window.brickplay.error, null, {timeout: 15000});
+  assert.deepEqual(await page.evaluate(() => [window.brickplay.opened, window.brickplay.error]), [3, null]);
+});
+
+test('the replay view shows the game page\'s scale in the same window, its controls beside or below as there; with none open they are disabled', async (t) => {
+  const link = 'replay.html#replay=' + deflateRawSync(Buffer.from('frames 30\n')).toString('base64url');
+  // The picture's scale in device pixels, and whether the controls stand beside it.
+  const shown = (page, controls) => page.evaluate((sel) => {
+    const r = document.getElementById('screen').getBoundingClientRect(), c = document.querySelector(sel).getBoundingClientRect();
+    return {scale: Math.round(r.width * devicePixelRatio / 240 * 1000) / 1000, beside: c.top <= 0 && c.left > 0,
+            inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.01 && r.bottom <= innerHeight + 0.01};
+  }, controls);
+  for (const [width, height, dpr, scale] of [[1280, 800, 1, 2], [1920, 1080, 1, 3], [740, 360, 3, 3], [390, 844, 3, 4]]) {
+    const options = {viewport: {width, height}, deviceScaleFactor: dpr};
+    const page = await game(t, options);
+    const replay = await replayPage(t, options, link);
+    await replay.waitForFunction(() => window.brickplay.opened > 0, null, {timeout: 15000});
+    const a = await shown(page, '#controls'), b = await shown(replay, '#panel');
+    const where = width + ' x ' + height + ' at ' + dpr;
+    assert.deepEqual(b, a, 'the replay view against the game page at ' + where);
+    assert.deepEqual(a, {scale, beside: width * 4 >= height * 3, inside: true}, 'the game page at ' + where);
+    await page.context_.close();
+  }
+  const empty = await replayPage(t);
+  assert.deepEqual(await empty.evaluate(() => ['scrub', 'play', 'step', 'faster', 'link', 'open'].map((id) => document.getElementById(id).disabled)),
+                   [true, true, true, true, true, false]);
 });

@@ -75,6 +75,20 @@ export function toggleFullscreen() {
 if (!document.fullscreenEnabled) fullscreen.hidden = true;
 fullscreen.addEventListener('click', toggleFullscreen);
 
+// A recording dropped on the game opens in the replay view, as a link that
+// holds it (the game in progress is kept as when the page is closed).
+document.addEventListener('dragover', (e) => {
+  if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
+});
+document.addEventListener('drop', (e) => {
+  const file = e.dataTransfer && e.dataTransfer.files[0];
+  if (!file) return;
+  e.preventDefault();
+  file.arrayBuffer().then((bytes) => linkFor(new Uint8Array(bytes), location.href))
+    .then((url) => location.assign(url))
+    .catch((err) => showNotice('That file cannot be opened as a replay (' + err.message + ').', 'Close', hideNotice));
+});
+
 record.addEventListener('click', () => {
   if (!state.ready) return;
   const m = game.module, text = m.UTF8ToString(m._brickplay_recording());

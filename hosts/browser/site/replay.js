@@ -19,6 +19,10 @@ import {game, state as shared} from './state.js';
   const canvas = $('screen'), stage = $('stage'), notice = $('notice'), scrub = $('scrub');
   const position = $('position'), endedMark = $('ended'), speedText = $('speed');
   const playButton = $('play'), fasterButton = $('faster'), share = $('share');
+  // With no replay open the controls that act on one say so by being disabled.
+  const enable = (on) => {
+    for (const c of [scrub, playButton, $('step'), fasterButton, $('link')]) c.disabled = !on;
+  };
   let picture = null;
 
   // What the tests (and a curious person in the console) can look at.
@@ -97,6 +101,7 @@ import {game, state as shared} from './state.js';
       state.opened = 0;
       showNotice(message);
       position.textContent = 'No replay open';
+      enable(false);
     },
     opened(frames) {
       hideNotice();
@@ -104,7 +109,7 @@ import {game, state as shared} from './state.js';
       state.paused = startPaused;
       state.ended = false;
       scrub.max = String(frames);
-      scrub.disabled = false;
+      enable(true);
     },
     notice(message) { showNotice(message); },
     // The play-through before the first frame, in steps: the page shows how
