@@ -16,20 +16,19 @@
 #include "output/output.h"
 #include "sim.h"
 #include "temporary.h"
-#include "trace/hash_workers.h"
 
 namespace {
 
 const char* const usage =
     "usage: brickplay-sim [--root DIR] [--oem TEXT] [--pitch XPITCH,YPITCH] [--bpp N] [--trace FILE]\n"
-    "                     [--no-fb] [--fb-every N] [--hash-threads N] [--shot FRAME=FILE.png]... [--events FILE]\n"
-    "                     SCRIPT\n"
+    "                     [--no-fb] [--fb-every N] [--shot FRAME=FILE.png]... [--raw FRAME=FILE]...\n"
+    "                     [--events FILE] SCRIPT\n"
     "Runs the game headless, driven by SCRIPT (- for standard input), and writes a JSON trace line\n"
     "after every frame to FILE (- for standard output).\n"
     "--no-fb writes null for every frame and display hash; --fb-every N hashes only the frames whose\n"
     "number is a multiple of N and writes null for the others (for long runs).\n"
-    "--hash-threads N makes the frame hashes on N threads (0 to 8) while the game goes on; the trace\n"
-    "is the same. The default is 2, 1 on two cores, 0 (each as its frame ends) on one.\n"
+    "The hashes are XXH3-64 of the picture's RGB565 pixels, two bytes little-endian, row 0 first.\n"
+    "--raw FRAME=FILE writes those bytes of the frame's back buffer, whose 'xxhsum -H3' is its fb.\n"
     "--events FILE writes a line FRAME NAME for every sound event the desktop game would play.\n"
     "--version prints the name and the version.\n";
 
@@ -158,19 +157,14 @@ int ParseOptions(const std::vector<std::string>& argv, Command* command) {
             long n;
             if (!take(&v) || !ParseLong(v, 1, 2147483647, &n)) return Bad("--fb-every needs a frame count from 1");
             options.hashEvery = static_cast<uint32_t>(n);
-        } else if (a == "--hash-threads") {
-            std::string v;
-            long n;
-            if (!take(&v) || !ParseLong(v, 0, 8, &n)) return Bad("--hash-threads needs a count from 0 to 8");
-            options.hashThreads = static_cast<int>(n);
-        } else if (a == "--shot") {
+        } else if (a == "--shot" || a == "--raw") {
             std::string v;
             long frame;
             size_t e;
             if (!take(&v) || (e = v.find('=')) == std::string::npos || !ParseLong(v.substr(0, e), 1, 2147483647, &frame) ||
                 e + 1 >= v.size())
-                return Bad("--shot needs FRAME=FILE.png with FRAME a frame number from 1");
-            options.shots.push_back({static_cast<uint32_t>(frame), v.substr(e + 1)});
+                return Bad(a + " needs FRAME=" + (a == "--shot" ? "FILE.png" : "FILE") + " with FRAME a frame number from 1");
+            (a == "--shot" ? options.shots : options.raws).push_back({static_cast<uint32_t>(frame), v.substr(e + 1)});
         } else if (a.size() > 1 && a[0] == '-') {
             return Bad("unknown option '" + a + "'");
         } else {
@@ -228,6 +222,7 @@ int CheckPaths(const Command& command) {
     if (!command.tracePath.empty()) outputs.push_back({"--trace", command.tracePath});
     if (!command.eventsPath.empty()) outputs.push_back({"--events", command.eventsPath});
     for (const auto& shot : command.options.shots) outputs.push_back({"--shot", shot.second});
+    for (const auto& raw : command.options.raws) outputs.push_back({"--raw", raw.second});
     for (const auto& [option, path] : outputs) {
         if (path == "-" && standardClosed[1]) return Bad(option + " -: standard output is closed");
         std::string why = output::OutputProblem(path);
@@ -247,7 +242,7 @@ int CheckPaths(const Command& command) {
     for (size_t i = 0; i < outputs.size(); ++i)
         for (size_t k = i + 1; k < outputs.size(); ++k) {
             // Two pictures of different frames may go to one file: the later one wins.
-            bool shots = outputs[i].first == "--shot" && outputs[k].first == "--shot";
+            bool shots = outputs[i].first == outputs[k].first && (outputs[i].first == "--shot" || outputs[i].first == "--raw");
             if (!shots && ids[i] == ids[k])
                 return Bad(outputs[i].first + " " + outputs[i].second + " and " + outputs[k].first + " " +
                            outputs[k].second + " name the same file; they need two files");
@@ -305,12 +300,13 @@ int Run(Command& command, const std::vector<session::ScriptCommand>& script) {
         code = RunSimulation(options, script, trace.Stream(), events.Stream(), &result);
         device::SetFileFailureHook(nullptr);
         bool shotsMissed = false;
-        for (const auto& shot : options.shots)
-            if (shot.first > result.frames) {
-                std::cerr << "brickplay-sim: --shot " << shot.first << "=" << output::Printable(shot.second)
-                          << ": the run ended after " << result.frames << " frames\n";
-                shotsMissed = true;
-            }
+        for (const auto& [option, shots] : {std::pair{"--shot", &options.shots}, std::pair{"--raw", &options.raws}})
+            for (const auto& shot : *shots)
+                if (shot.first > result.frames) {
+                    std::cerr << "brickplay-sim: " << option << " " << shot.first << "=" << output::Printable(shot.second)
+                              << ": the run ended after " << result.frames << " frames\n";
+                    shotsMissed = true;
+                }
         bool eventsWritten = events.Finish();
         bool written = trace.Finish() && eventsWritten;
         // An output asked for and not made whole is a failure, whatever the game's code.
@@ -327,7 +323,6 @@ int main(int argc, char** argv) {
     HoldClosedStandardStreams(standardClosed);
     Command command;
     std::vector<session::ScriptCommand> script;
-    command.options.hashThreads = FrameHashWorkers::ThreadsForThisMachine();
     int code = ParseOptions(Arguments(argc, argv), &command);
     if (code < 0) code = LoadScript(command, &script);
     if (code < 0) code = CheckPaths(command);

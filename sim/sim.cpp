@@ -1,21 +1,21 @@
 // Runs WinMain on the headless backend, feeding the script between frames.
 #include "sim.h"
 
+#include <initializer_list>
 #include <iostream>
-#include <memory>
 
 #include "game/flow/variables.h"
 #include "device/headless/headless.h"
 #include "device/device.h"
 #include "sound/listener.h"
-#include "trace/trace_stream.h"
+#include "trace/trace.h"
 
 namespace {
 
 struct Run {
     const SimOptions* options = nullptr;
     const std::vector<session::ScriptCommand>* script = nullptr;
-    std::unique_ptr<TraceStream> trace;
+    std::ostream* trace = nullptr;
     std::ostream* events = nullptr;
     sound::Listener listener;
     size_t next = 0;          // next command to queue
@@ -52,21 +52,23 @@ void OnPoll() {
 
 void OnFrame(DWORD tick) {
     ++run.frame;
-    if (run.trace) run.trace->Frame(run.frame, tick, run.options->hashes && run.frame % run.options->hashEvery == 0);
+    if (run.trace) *run.trace << TraceLine(run.frame, tick, run.options->hashes && run.frame % run.options->hashEvery == 0) << '\n';
     if (run.events) {
         sound::EventSet heard = run.listener.AfterFrame().events;
         for (int e = 0; e < sound::eventCount; ++e)
             if (sound::Has(heard, static_cast<sound::Event>(e)))
                 *run.events << run.frame << ' ' << sound::Name(static_cast<sound::Event>(e)) << '\n';
     }
-    for (const auto& shot : run.options->shots)
-        if (shot.first == run.frame) {
-            std::string error;
-            if (!WritePng(shot.second, backBuffer, &error)) {
-                std::cerr << "brickplay-sim: " << output::Printable(shot.second) << ": " << error << "\n";
-                ++run.shotsFailed;
+    for (const auto* shots : {&run.options->shots, &run.options->raws})
+        for (const auto& shot : *shots)
+            if (shot.first == run.frame) {
+                std::string error;
+                bool png = shots == &run.options->shots;
+                if (!(png ? WritePng(shot.second, backBuffer, &error) : WriteRaw(shot.second, backBuffer, &error))) {
+                    std::cerr << "brickplay-sim: " << output::Printable(shot.second) << ": " << error << "\n";
+                    ++run.shotsFailed;
+                }
             }
-        }
     if (run.framesLeft > 0 && --run.framesLeft == 0) QueueUntilFrames();
 }
 
@@ -89,7 +91,7 @@ int RunSimulation(const SimOptions& options, const std::vector<session::ScriptCo
     run = Run{};
     run.options = &options;
     run.script = &script;
-    if (trace) run.trace = std::make_unique<TraceStream>(*trace, options.hashThreads);
+    run.trace = trace;
     run.events = events;
     run.listener.Start();
     device::SetPollHook(OnPoll);
@@ -97,7 +99,6 @@ int RunSimulation(const SimOptions& options, const std::vector<session::ScriptCo
     int code = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW);
     device::SetPollHook(nullptr);
     device::SetFrameHook(nullptr);
-    run.trace.reset();  // writes the lines still waiting for their hashes
     if (trace) trace->flush();
     if (events) events->flush();
     if (result) *result = {run.frame, run.shotsFailed};

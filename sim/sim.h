@@ -17,14 +17,14 @@ struct SimOptions {
     int xPitch = 2, yPitch = 480, bitsPerPixel = 16;
     bool hashes = true;        // false: fb and display are written as null
     uint32_t hashEvery = 1;    // hashes only on frames whose number is a multiple of this
-    int hashThreads = 0;       // threads making the frame hashes while the game goes on; 0: each as its frame ends
     std::vector<std::pair<uint32_t, std::string>> shots;  // frame, PNG path
+    std::vector<std::pair<uint32_t, std::string>> raws;   // frame, path of its raw pixels
 };
 
 // What a run did besides its exit code.
 struct SimResult {
     uint32_t frames = 0;   // frames finished
-    int shotsFailed = 0;   // shots whose PNG could not be written
+    int shotsFailed = 0;   // shots (PNG or raw) that could not be written
 };
 
 // Runs the script from a fresh process state and returns WinMain's result.
@@ -39,3 +39,8 @@ void PostScriptMessage(const session::ScriptCommand& command);
 
 // Writes 240 x 320 RGB565 pixels as an 8-bit RGB PNG; false with a reason in error.
 bool WritePng(const std::string& path, const uint16_t* pixels, std::string* error);
+// RGB565 to 8-bit RGB, each channel widened by repeating its high bits.
+void WidenRgb565(const uint16_t* pixels, int count, uint8_t* rgb);
+// Writes the 240 x 320 pixels as they lie in memory, two bytes little-endian,
+// row 0 first: the bytes of the trace's fb; false with a reason in error.
+bool WriteRaw(const std::string& path, const uint16_t* pixels, std::string* error);

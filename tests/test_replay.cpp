@@ -3,6 +3,7 @@
 // every seek, and bad recordings are refused with one line naming the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "session/writer.h"
@@ -112,8 +113,7 @@ TEST(Replay, TheProgressFileComesBackWithASeekAndThePictureIsTheDisplays) {
     replay::Play(r, root, [&](const replay::Frame& f) {
         shown.push_back({f, TraceLine(static_cast<uint32_t>(f.number), f.tick, true)});
         replay::Picture(picture.data());
-        EXPECT_EQ(Fnv1a(reinterpret_cast<const unsigned char*>(picture.data()), picture.size() * 2),
-                  Fnv1a(reinterpret_cast<const unsigned char*>(backBuffer), sizeof backBuffer));
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(), std::begin(backBuffer)));
         return asked < requests.size() ? requests[asked++] : replay::Request{replay::Request::Stop};
     });
     ASSERT_EQ(shown.size(), 4u);

@@ -4,9 +4,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "support.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace {
 
@@ -15,13 +19,16 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// FNV-1a of n zero bytes: the hash of an all-black frame.
-std::string BlackHash() {
-    uint64_t h = 0xcbf29ce484222325ULL;
-    for (int i = 0; i < 153600; ++i) h *= 0x100000001b3ULL;
+std::string Hex(uint64_t h) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
     return buf;
+}
+
+// The picture hash of an all-black frame: XXH3-64 of its 153,600 zero bytes.
+std::string BlackHash() {
+    std::vector<unsigned char> black(153600, 0);
+    return Hex(XXH3_64bits(black.data(), black.size()));
 }
 
 }  // namespace
@@ -145,31 +152,40 @@ TEST(SimProcess, FbEveryHashesOnlyEveryNthFrame) {
     }
 }
 
-// The hashes made on threads beside the game come out in the same lines as
-// those made as each frame ends: on both kinds of layout, every frame or
-// every third (where a display can name the fb of a line still waiting),
-// through a focus loss and through the whole game.
-TEST(SimProcess, HashThreadsWriteTheSameTrace) {
-    struct Case {
-        std::string script;
-        std::vector<std::string> options;
-    } cases[] = {
-        {"tap 100 209\nframes 33\nmove 100 260\nframes 10\nkeydown 38\nframes 1\nkeyup 38\nframes 20\nfocus lost\nframes 12\n",
-         {"", "--pitch=-640,2 ", "--fb-every 3 ", "--pitch=-640,2 --fb-every 3 "}},
-        {ScriptText("play_full_game.sim"), {""}},
-    };
-    for (const Case& c : cases)
-        for (const std::string& options : c.options) {
-            std::string plain, err;
-            ASSERT_EQ(RunSimProcess(options + "--hash-threads 0 --trace -", c.script, &plain, &err), 0) << err;
-            ASSERT_GT(plain.size(), 0u);
-            for (const char* threads : {"1", "3"}) {
-                std::string threaded;
-                ASSERT_EQ(RunSimProcess(options + "--hash-threads " + threads + " --trace -", c.script, &threaded, &err), 0)
-                    << err;
-                EXPECT_TRUE(threaded == plain) << options << threads << " threads";
-            }
+// --raw writes a frame's back buffer as the bytes its fb hashes, so a
+// standard tool (xxhsum -H3, Debian's xxhash) checks one frame's hash; the
+// frames of a run whose pictures differ, on both kinds of layout.
+TEST(SimProcess, RawFramesHashToTheirFb) {
+    const std::string script = "frames 3\ntap 100 212\nframes 40\n";
+    for (std::string layout : {"", "--pitch=-640,2 "}) {
+        std::string dir = TempFolder(), out, err;
+        ASSERT_EQ(RunSimProcess(layout + "--raw 1=" + dir + "/1.raw --raw 2=" + dir + "/2.raw --raw 43=" + dir +
+                                    "/43.raw --shot 43=" + dir + "/43.png --trace -",
+                                script, &out, &err),
+                  0)
+            << err;
+        std::vector<std::string> lines = Lines(out);
+        ASSERT_EQ(lines.size(), 43u);
+        std::vector<std::string> seen;
+        for (int frame : {1, 2, 43}) {
+            SCOPED_TRACE(layout + std::to_string(frame));
+            std::string path = dir + "/" + std::to_string(frame) + ".raw", bytes = ReadFileBytes(path);
+            ASSERT_EQ(bytes.size(), 153600u);
+            std::string fb = TraceValue(lines[frame - 1], "fb");
+            EXPECT_EQ(Hex(XXH3_64bits(bytes.data(), bytes.size())), fb);
+            std::string command = "xxhsum -H3 " + path + " 2>&1";
+            FILE* p = popen(command.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            char text[512] = {};
+            size_t n = fread(text, 1, sizeof text - 1, p);
+            int status = pclose(p);
+            ASSERT_EQ(status, 0) << "xxhsum (Debian's xxhash) did not run: " << std::string(text, n);
+            EXPECT_NE(std::string(text, n).find(fb), std::string::npos) << std::string(text, n);
+            seen.push_back(fb);
         }
+        EXPECT_EQ(seen[0], BlackHash());
+        EXPECT_NE(seen[1], seen[2]);
+    }
 }
 
 TEST(SimProcess, CloseAndTheExitButtonEndTheRunWithZero) {
@@ -243,8 +259,8 @@ TEST(SimProcess, BadOptionsStopWithTwo) {
     const char* cases[] = {
         "--pitch 2", "--pitch 2,x", "--pitch 3,480", "--pitch=", "--bpp 0", "--bpp 33", "--bpp x",
         "--shot 2", "--shot 0=a.png", "--shot x=a.png", "--shot 2=", "--frobnicate", "--no-fb=1", "--root",
-        "--fb-every 0", "--fb-every x", "--fb-every", "--fb-every=-3", "--hash-threads 9", "--hash-threads -1",
-        "--hash-threads",
+        "--fb-every 0", "--fb-every x", "--fb-every", "--fb-every=-3", "--raw 2", "--raw 0=a.raw", "--raw 2=",
+        "--hash-threads 2",  // gone with the hash threads
     };
     for (const char* c : cases) {
         std::string out, err;

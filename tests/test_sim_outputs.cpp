@@ -137,6 +137,7 @@ TEST(SimOutputs, TwoOptionsNamingOneFileAreCaughtByDeviceAndInode) {
         "$SIM --events " + dir + "/y.json --trace " + dir + "/hard.json " + dir + "/s.sim",
         "$SIM --root " + dir + " --trace " + dir + "/sub/../dazED.dat " + dir + "/s.sim",
         "$SIM --shot 1=" + dir + "/y.json --trace " + dir + "/y.json " + dir + "/s.sim",
+        "$SIM --shot 1=" + dir + "/y.json --raw 1=" + dir + "/y.json " + dir + "/s.sim",
         "$SIM --events - --trace - " + dir + "/s.sim",
     };
     for (const std::string& line : cases) {

@@ -10,6 +10,9 @@
 #include "sim/sim.h"
 #include "support.h"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace {
 
 std::vector<session::ScriptCommand> Parse(const std::string& text) {
@@ -69,11 +72,14 @@ TEST(SimScript, PacksPositionsAndCodesAsWndProcReceivesThem) {
     EXPECT_EQ(c[9].line, 10);
 }
 
-TEST(SimTrace, Fnv1aKnownValues) {
-    auto h = [](const char* s) { return Fnv1a(reinterpret_cast<const unsigned char*>(s), std::strlen(s)); };
-    EXPECT_EQ(h(""), 0xcbf29ce484222325ULL);
-    EXPECT_EQ(h("a"), 0xaf63dc4c8601ec8cULL);
-    EXPECT_EQ(h("foobar"), 0x85944171f73967e8ULL);
+// The picture hash is XXH3-64 with seed 0: its published values, as xxhsum -H3 gives them.
+TEST(SimTrace, PictureHashIsXxh3) {
+    auto h = [](const char* s) { return PictureHash(s, std::strlen(s)); };
+    EXPECT_EQ(h(""), 0x2d06800538d394c2ULL);
+    EXPECT_EQ(h("a"), 0xe6c632b61e964e1fULL);
+    EXPECT_EQ(h("foobar"), 0xd78fda63144c5c84ULL);
+    std::vector<unsigned char> black(153600, 0);
+    EXPECT_EQ(PictureHash(black.data(), black.size()), 0xf50ca8c7b6d33a65ULL);
 }
 
 TEST(SimTrace, FrameHashIsOverLittleEndianPixelsRowZeroFirst) {
@@ -88,7 +94,7 @@ TEST(SimTrace, FrameHashIsOverLittleEndianPixelsRowZeroFirst) {
     bytes[2 * 239 + 1] = 0x03;
     bytes[2 * 240 * 319] = 0xFF;
     std::string line = TraceLine(1, 1, true);
-    EXPECT_EQ(TraceValue(line, "fb"), Hex(Fnv1a(bytes.data(), bytes.size())));
+    EXPECT_EQ(TraceValue(line, "fb"), Hex(XXH3_64bits(bytes.data(), bytes.size())));
     EXPECT_EQ(TraceValue(line, "display"), "null") << "nothing copied yet";
     EXPECT_EQ(TraceValue(TraceLine(1, 1, false), "fb"), "null");
 }

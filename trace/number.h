@@ -1,6 +1,5 @@
-// The trace's numbers as text, by rules of our own rather than the C++
-// library's, so that every host (native, WebAssembly, Windows, arm64) writes
-// the same bytes for the same values.
+// The trace's numbers as text, the same bytes on every host (native,
+// WebAssembly, Windows, arm64).
 #pragma once
 
 #include <cstdint>

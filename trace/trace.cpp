@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "game/flow/variables.h"
-#include "frame_hash.h"
 #include "device/device.h"
 #include "number.h"
+
+#define XXH_INLINE_ALL  // the header alone, so every toolchain builds it
+#include <xxhash.h>
 
 namespace {
 
@@ -66,35 +68,27 @@ struct Writer {
     }
 };
 
-static_assert(std::endian::native == std::endian::little, "the frame hash reads pixels as they lie in memory");
+static_assert(std::endian::native == std::endian::little, "picture hashes read pixels as they lie in memory");
 
+// The display's pixels, portrait row by row, laid out as the back buffer is.
 uint64_t HashPixels(uint16_t (*pixel)(int, int)) {
-    uint64_t h = 0xcbf29ce484222325ULL;
+    static uint16_t pixels[320 * 240];
     for (int y = 0; y < 320; ++y)
-        for (int x = 0; x < 240; ++x) {
-            uint16_t p = pixel(x, y);
-            unsigned char b[2] = {static_cast<unsigned char>(p & 0xFF), static_cast<unsigned char>(p >> 8)};
-            h = Fnv1a(b, 2, h);
-        }
-    return h;
+        for (int x = 0; x < 240; ++x) pixels[y * 240 + x] = pixel(x, y);
+    return PictureHash(pixels, sizeof pixels);
 }
-
-}  // namespace
 
 // The display hash costs as much as the frame hash, so it is made only when
 // the display changed: a frame that was not copied leaves the last hash in
 // force, and a copy onto the plain layout (pitches 2 and 480) in this very
-// frame puts the back buffer's own bytes in the same order. (With hashes on
-// some frames only, the last copy can be of a frame that was not hashed,
-// while this frame's back buffer never reached the display.)
-namespace {
-
-struct DisplayHashCache {
+// frame puts the back buffer's own bytes in the same order, so its hash is
+// fb. (With hashes on some frames only, the last copy can be of a frame that
+// was not hashed, while this frame's back buffer never reached the display.)
+struct DisplayHash {
     bool valid = false;
-    bool lineFb = false;  // hash is the number of the hashed line whose fb it is, not yet made
     uint64_t hash = 0;
     uint64_t copy = 0;  // the copy it was made after
-} displayCache;
+} displayHash;
 
 // The display's copies when the last line was written, and that line's frame.
 struct LastLine {
@@ -103,32 +97,25 @@ struct LastLine {
     uint64_t copies = 0;
 } lastLine;
 
-uint64_t hashedLines = 0;
-
-void DisplayOf(TraceLineStart& line, uint32_t frame) {
-    if (displayProps.cBPP != 16 || !device::DisplayWritten()) return;
+void WriteDisplay(Writer& w, uint32_t frame, uint64_t fb) {
+    if (displayProps.cBPP != 16 || !device::DisplayWritten()) {
+        w.Null("display");
+        return;
+    }
     uint64_t copy = device::DisplayCopies();
-    if (!displayCache.valid || copy != displayCache.copy) {
+    if (!displayHash.valid || copy != displayHash.copy) {
         bool thisFrame = lastLine.written && lastLine.frame + 1 == frame && copy == lastLine.copies + 1;
         bool plain = displayProps.cbxPitch == 2 && displayProps.cbyPitch == 480 && thisFrame;
-        displayCache = plain ? DisplayHashCache{true, true, line.hashedLine, copy}
-                             : DisplayHashCache{true, false, DisplayPixelHash(), copy};
+        displayHash = {true, plain ? fb : DisplayPixelHash(), copy};
     }
-    line.display = displayCache.lineFb ? TraceLineStart::LineFb : TraceLineStart::Hash;
-    line.displayValue = displayCache.hash;
+    w.Hash("display", displayHash.hash);
 }
 
 }  // namespace
 
-uint64_t DisplayPixelHash() { return HashPixels(device::DisplayPixel); }
+uint64_t PictureHash(const void* data, size_t size) { return XXH3_64bits(data, size); }
 
-uint64_t Fnv1a(const unsigned char* data, size_t size, uint64_t hash) {
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= data[i];
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
+uint64_t DisplayPixelHash() { return HashPixels(device::DisplayPixel); }
 
 namespace {
 
@@ -240,7 +227,7 @@ constexpr Key order[] = {
     TRACE_VARIABLE(speedRampFrames),
     TRACE_VARIABLE(ballMaxSpeed),
     TRACE_VARIABLE(hardBrickHits),
-    // Written last, by FinishTraceLine: fb may be made after the frame.
+    // Written last, by TraceLine itself.
     {"fb", nullptr},
     {"display", nullptr},
 };
@@ -265,49 +252,20 @@ std::vector<std::string> TraceKeys() {
     return names;
 }
 
-TraceLineStart StartTraceLine(uint32_t frame, DWORD tick, bool hashes) {
+// Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
+std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
     Writer w;
     Frame f{frame, tick};
     for (size_t k = 0; k + 2 < keyCount; ++k) order[k].write(w, f, order[k].name);
-    TraceLineStart line;
-    line.text = std::move(w.s);
     if (hashes) {
-        line.hashedLine = ++hashedLines;
-        DisplayOf(line, frame);
-    }
-    lastLine = {true, frame, device::DisplayCopies()};
-    return line;
-}
-
-std::string FinishTraceLine(TraceLineStart&& line, uint64_t fb, uint64_t displayFb) {
-    // A display that waited for this line's fb now has it.
-    if (line.hashedLine && displayCache.lineFb && displayCache.hash == line.hashedLine)
-        displayCache = {true, false, fb, displayCache.copy};
-    Writer w;
-    w.s = std::move(line.text);
-    if (!line.hashedLine) {
+        uint64_t fb = PictureHash(backBuffer, sizeof backBuffer);
+        w.Hash("fb", fb);
+        WriteDisplay(w, frame, fb);
+    } else {
         w.Null("fb");
         w.Null("display");
-    } else {
-        w.Hash("fb", fb);
-        if (line.display == TraceLineStart::Null)
-            w.Null("display");
-        else
-            w.Hash("display", line.display == TraceLineStart::Hash ? line.displayValue : displayFb);
     }
+    lastLine = {true, frame, device::DisplayCopies()};
     w.s += '}';
     return std::move(w.s);
-}
-
-// Pixels are two bytes little-endian, row 0 first: the buffer as it lies in memory.
-std::string TraceLine(uint32_t frame, DWORD tick, bool hashes) {
-    TraceLineStart line = StartTraceLine(frame, tick, hashes);
-    uint64_t fb = 0;
-    if (line.hashedLine) {
-        // Made on the first hashed frame: about 11 MB of kept contents and their terms (5 MB in the page).
-        static FrameHasher hasher(sizeof backBuffer);
-        fb = hasher.Hash(reinterpret_cast<const unsigned char*>(backBuffer));
-    }
-    // A display of a line's fb is this line's: earlier ones were made.
-    return FinishTraceLine(std::move(line), fb, fb);
 }

@@ -144,21 +144,22 @@ export function readScreen() {
   return d;
 }
 
-// The canvas read back as RGB565 and hashed with 64-bit FNV-1a, pixels as
-// two bytes little-endian, row 0 first: the simulator's display hash. With
-// it the frame number of the last frame the page ran.
+// The canvas read back as RGB565, pixels as two bytes little-endian, row 0
+// first, and hashed by the page's module with the simulator's own picture
+// hash: the simulator's display hash. With it the frame number of the last
+// frame the page ran.
 export async function canvasHash(page) {
   return page.evaluate((read) => {
     const d = new Function('return (' + read + ')()')();
-    let h = 0xcbf29ce484222325n;
-    const prime = 0x100000001b3n, mask = 0xffffffffffffffffn;
-    for (let i = 0; i < d.length; i += 4) {
+    const m = window.Module, at = m._brickplay_picture_bytes();
+    const bytes = m.HEAPU8.subarray(at, at + 240 * 320 * 2);
+    for (let i = 0, o = 0; i < d.length; i += 4, o += 2) {
       const p = ((d[i] >> 3) << 11) | ((d[i + 1] >> 2) << 5) | (d[i + 2] >> 3);
-      h = ((h ^ BigInt(p & 0xff)) * prime) & mask;
-      h = ((h ^ BigInt(p >> 8)) * prime) & mask;
+      bytes[o] = p & 0xff;
+      bytes[o + 1] = p >> 8;
     }
     const t = window.brickplay.trace;
-    return {hash: h.toString(16).padStart(16, '0'), frame: t.length ? JSON.parse(t[t.length - 1]).frame : 0};
+    return {hash: m.UTF8ToString(m._brickplay_picture_hash()), frame: t.length ? JSON.parse(t[t.length - 1]).frame : 0};
   }, readScreen.toString());
 }
 

@@ -18,7 +18,7 @@ import subprocess
 import sys
 import time
 
-from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, fnv1a, settled, write_start_progress
+from x_tests import SCREEN_H, SCREEN_W, STARTED, Game, picture_hash, settled, write_start_progress
 from xserver import check, run_scenario
 
 RATE = 48000
@@ -80,7 +80,7 @@ def session(a, x, tmp, env, name, args, unmute_after_launch):
                 run_env, name)
     title = settled(game)
     game.click(120, 234)  # START; the pointer stays there, and so does the paddle
-    play = settled(game, seen={title, fnv1a([0] * (240 * 320))})
+    play = settled(game, seen={title, picture_hash([0] * (240 * 320))})
     x.tool("xdotool", "keydown", "space")
     time.sleep(0.15)
     x.tool("xdotool", "keyup", "space")

@@ -15,9 +15,12 @@ import json
 import os
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import time
+
+import xxhash
 
 from xlag import XLag
 from xserver import TIMEOUT, Failure, check, run_scenario
@@ -32,12 +35,10 @@ def place(width, height):
     return (width - 240 * s) // 2, (height - 320 * s) // 2, s
 
 
-def fnv1a(values):
-    h = 0xcbf29ce484222325
-    for v in values:
-        for b in (v & 0xFF, v >> 8):
-            h = ((h ^ b) * 0x100000001b3) & 0xFFFFFFFFFFFFFFFF
-    return "%016x" % h
+def picture_hash(values):
+    """The trace's picture hash (fb, display) of RGB565 values, row 0 first:
+    XXH3-64 of them as two bytes little-endian each."""
+    return xxhash.xxh3_64_hexdigest(struct.pack("<%dH" % len(values), *values))
 
 
 def picture(shot, window):
@@ -60,7 +61,7 @@ def picture(shot, window):
                 if shot[row:row + 3 * s] != px * s:
                     return None, "pixel (%d, %d) is not a uniform %dx%d block" % (x, y, s, s)
             values.append((px[0] >> 3) << 11 | (px[1] >> 2) << 5 | px[2] >> 3)
-    return fnv1a(values), None
+    return picture_hash(values), None
 
 
 def letterbox_black(shot, window):
@@ -182,7 +183,7 @@ def start_launch_drag(x, game, title):
     drag through the window. The pictures then shown: play (the ball held),
     flying and dragged."""
     game.click(120, 234)  # START: client (120, 214)
-    black = fnv1a([0] * (240 * 320))
+    black = picture_hash([0] * (240 * 320))
     play = settled(game, seen={title, black})  # after the setup's black frames
 
     x.tool("xdotool", "keydown", "space")

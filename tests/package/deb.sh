@@ -43,7 +43,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), not $arch"
 [ "$(field Recommends)" = libdecor-0-plugin-1-cairo ] || fail "Recommends: $(field Recommends), not the decoration plugin"
 depends=$(field Depends)
-# The runtime packages of the SDL2 and libpng this build links, by whatever
+# The runtime package of the SDL2 this build links, by whatever
 # name this Debian release gives them, and every dependency satisfied here.
 # A program of another architecture names its libraries (objdump reads any
 # ELF) and finds them in that architecture's multiarch folder.
@@ -56,7 +56,7 @@ libpath() {
     for d in /lib/$triplet /usr/lib/$triplet; do [ -e "$d/$2" ] && { echo "$d/$2"; return 0; }; done
   fi
 }
-for pair in brickplay:libSDL2-2.0.so.0 brickplay-sim:libpng16.so.16; do
+for pair in brickplay:libSDL2-2.0.so.0; do
   prog=${pair%%:*} lib=${pair#*:}
   path=$(libpath "$build/$prog" "$lib")
   [ -n "$path" ] || fail "$prog does not link $lib"

@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import command_lines  # noqa: E402
 import wine  # noqa: E402
-from x_tests import STARTED, Game, fnv1a, letterbox_black, replay, settled, start_launch_drag, title_hash  # noqa: E402
+from x_tests import STARTED, Game, letterbox_black, picture_hash, replay, settled, start_launch_drag, title_hash  # noqa: E402
 from xserver import TIMEOUT, Failure, check, run_scenario, tail  # noqa: E402
 
 SCREEN_W, SCREEN_H = 1024, 768
@@ -244,7 +244,7 @@ def scenario_sound(a, x, tmp, env):
     game = start(x, tmp, env, ["--root", windows_path(root)], audio=True)
     title = settled(game)
     game.click(120, 234)  # START
-    black = fnv1a([0] * (240 * 320))
+    black = picture_hash([0] * (240 * 320))
     settled(game, seen={title, black})  # the stage, after its fanfare began
     game.click(14, 306)  # the quit icon: the dialog and its countdown's ticks
     time.sleep(0.5)
