@@ -141,17 +141,15 @@ def first_difference(a, b):
     return None
 
 
-def pixels(path):
-    from PIL import Image
-    with Image.open(path) as image:
-        image.load()
-        return image.size, image.mode, image.tobytes()
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def golden(prefix, out, sim_exe, native_sim, scripts):
     """Every script gives the same trace and sound events under Wine as in the
     native simulator (which the golden-trace test holds to tests/golden), and
-    the same picture for a shot."""
+    the same file for a shot: one PNG writer on both."""
     require_prefix(prefix)
     os.makedirs(out, exist_ok=True)
     log = os.path.join(out, "wine.log")
@@ -201,8 +199,8 @@ def golden(prefix, out, sim_exe, native_sim, scripts):
         for frame in sorted({f for f, _ in shots}):
             w, n = [p for f, p in shots if f == frame]
             try:
-                if pixels(w) != pixels(n):
-                    failures.append("%s: the shot of frame %d differs from the native one" % (name, frame))
+                if file_bytes(w) != file_bytes(n):
+                    failures.append("%s: the shot of frame %d is not the native one byte for byte" % (name, frame))
             except OSError as e:
                 failures.append("%s: the shot of frame %d cannot be read: %s" % (name, frame, e))
         print("wine.py: %s: %s" % (name, "differs" if failures and failures[-1].startswith(name) else "same"))
