@@ -1,4 +1,5 @@
-// The trace's numbers as text: doubles by our own rule, the same on every host.
+// The trace's numbers as text: doubles with {fmt}'s shortest digits laid out as
+// std::to_chars lays them out, the same on every host.
 #include <gtest/gtest.h>
 
 #include <bit>

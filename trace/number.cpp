@@ -1,8 +1,8 @@
-// The trace's numbers as text. {fmt} makes the shortest digits (Debian's
-// emscripten has no std::to_chars for double, so the library's own cannot be
-// used on every host); they are only laid out here as std::to_chars lays them
-// out, which picks plain or scientific notation by length where {fmt} picks
-// by exponent.
+// The trace's numbers as text. {fmt} makes the shortest digits (the libc++ of
+// Debian's emscripten deletes std::to_chars for double, so the C++ library's
+// cannot serve every host); they are only laid out here as std::to_chars lays
+// them out, which picks plain or scientific notation by length where {fmt}
+// picks by exponent.
 #include "number.h"
 
 #include <algorithm>

@@ -78,8 +78,8 @@ uint64_t HashPixels(uint16_t (*pixel)(int, int)) {
     return PictureHash(pixels, sizeof pixels);
 }
 
-// The display hash costs as much as the frame hash, so it is made only when
-// the display changed: a frame that was not copied leaves the last hash in
+// The display hash reads its pixels one by one, dearer than the frame hash,
+// so it is made only when the display changed: a frame that was not copied leaves the last hash in
 // force, and a copy onto the plain layout (pitches 2 and 480) in this very
 // frame puts the back buffer's own bytes in the same order, so its hash is
 // fb. (With hashes on some frames only, the last copy can be of a frame that
