@@ -53,7 +53,8 @@ struct Cursor {
     uint64_t frame = 0;       // frames finished
     bool started = false;     // the first commands are queued
     bool exhausted = false;   // no command is left: this frame is the last
-    int lastState = 0;        // gameState after the frame before
+    int lastState = 0;        // gameState after the frame before: the screen this frame ran
+    int earlierState = 0;     // gameState after the frame before that
     DWORD tick = 0;           // the clock the last frame's FrameTick read
 };
 
@@ -99,11 +100,13 @@ struct Engine {
     uint64_t interval = leastInterval;
     std::vector<Snapshot> snapshots;  // by frame
     std::vector<uint32_t> times;      // start of frame n at the game's pace; [0] unused
+    std::vector<uint64_t> stageStarts;  // the stage starts among the frames played so far
     Cursor cursor;
     sound::Listener listener;
     uint64_t end = 0;                 // the game's last frame, once a play has reached it (0: not yet)
     std::optional<uint64_t> target;  // a seek on its way
     bool nextStage = false;          // running on to the next stage's start
+    bool stageStart = false;         // the frame just run is a stage's start
     bool landed = false;
     bool restart = false;  // the seek needs the game started again
     bool stopped = false;
@@ -204,6 +207,7 @@ Frame Describe(bool ended) {
 // After a frame: run on towards a seek, or ask the viewer.
 void Decide(const sound::Heard& heard) {
     Engine& e = *engine;
+    bool again = false;
     for (;;) {
         if (e.target) {
             uint64_t t = *e.target;
@@ -222,26 +226,38 @@ void Decide(const sound::Heard& heard) {
             e.landed = true;
         }
         if (e.nextStage) {
-            bool start = IsSetupState(gameState) && !IsSetupState(e.cursor.lastState);
-            if (!start && !AtEnd()) return;
+            if (!e.stageStart && !AtEnd()) return;
             e.nextStage = false;
             e.landed = true;
         }
         bool ended = AtEnd();
         Frame f = Describe(ended);
-        f.heard = e.landed ? sound::Heard{} : heard;
+        f.heard = e.landed || again ? sound::Heard{} : heard;
+        f.again = again;
         e.landed = false;
+        again = false;
         Request r = (*e.viewer)(f);
         if (r.kind == Request::Next && !ended) return;
-        if (r.kind == Request::NextStage && !ended) {
-            e.nextStage = true;
-            return;
+        if (r.kind == Request::NextStage) {
+            // A stage start among the frames played is sought; past them the
+            // game runs on to one. With none ahead in a game played to its
+            // end the frame stays, said as such, rather than hop a frame on.
+            auto ahead = std::upper_bound(e.stageStarts.begin(), e.stageStarts.end(), e.cursor.frame);
+            if (ahead != e.stageStarts.end()) {
+                e.target = *ahead;
+                continue;
+            }
+            if (!ended && !e.end) {
+                e.nextStage = true;
+                return;
+            }
+            again = true;
+            continue;
         }
         if (r.kind == Request::Seek) {
             e.target = std::clamp<uint64_t>(r.frame, 1, Total());
             continue;
         }
-        if (r.kind == Request::NextStage) continue;  // nothing after the end: ask again
         e.stopped = true;
         device::RequestQuit(0);
         return;
@@ -255,12 +271,19 @@ void OnFrame(DWORD tick) {
     c.tick = tick;
     if (c.framesLeft > 0 && --c.framesLeft == 0) QueueUntilFrames();
     if (c.exhausted) e.end = c.frame;
-    if (c.frame + 1 == e.times.size())
+    // A stage starts in the first frame that draws its play, after the
+    // setup's frames, which draw nothing (the frame that enters the setup
+    // still shows the screen before).
+    e.stageStart = c.lastState == PlayState && IsSetupState(c.earlierState);
+    if (c.frame + 1 == e.times.size()) {
         e.times.push_back(e.times[static_cast<size_t>(c.frame)] + hostcore::FrameGap(frameInterval, true));
+        if (e.stageStart) e.stageStarts.push_back(c.frame);
+    }
     sound::Heard heard = e.listener.AfterFrame();
     bool due = c.frame == 1 || c.frame % e.interval == 0;
     if (due && game.quit != 1 && (e.snapshots.empty() || e.snapshots.back().cursor.frame < c.frame)) Take();
     if (!e.stopped) Decide(heard);
+    e.cursor.earlierState = e.cursor.lastState;
     e.cursor.lastState = gameState;
 }
 
@@ -302,6 +325,12 @@ int Play(const session::Recording& recording, const std::string& root, const Vie
         e.target.reset();
         e.nextStage = false;
         Request r = viewer(f);
+        // No stage lies after the end: the frame stays, said as such.
+        while (r.kind == Request::NextStage) {
+            f.landed = false;
+            f.again = true;
+            r = viewer(f);
+        }
         if (r.kind != Request::Seek) break;
         e.target = std::clamp<uint64_t>(r.frame, 1, e.end);
     }
@@ -320,11 +349,14 @@ uint64_t FrameAfter(uint64_t frame, int64_t deltaMs) {
     size_t known = t.size() - 2;  // frames whose start and pace are known
     size_t from = static_cast<size_t>(std::clamp<uint64_t>(frame, 1, known));
     int64_t want = std::max<int64_t>(0, static_cast<int64_t>(t[from]) + deltaMs);
+    auto first = t.begin() + 1, last = t.begin() + static_cast<std::ptrdiff_t>(known) + 1;
+    if (deltaMs < 0) {
+        // Back: the first frame that starts at or after that time.
+        return static_cast<uint64_t>(std::lower_bound(first, last, static_cast<uint32_t>(want)) - t.begin());
+    }
     if (want <= static_cast<int64_t>(t[known])) {
-        // The last frame that starts at or before that time.
-        auto it = std::upper_bound(t.begin() + 1, t.begin() + static_cast<std::ptrdiff_t>(known) + 1,
-                                   static_cast<uint32_t>(want));
-        return static_cast<uint64_t>(it - t.begin()) - 1;
+        // On: the last frame that starts at or before that time.
+        return static_cast<uint64_t>(std::upper_bound(first, last, static_cast<uint32_t>(want)) - t.begin()) - 1;
     }
     uint32_t gap = std::max<uint32_t>(1, t[known + 1] - t[known]);
     return known + static_cast<uint64_t>(want - t[known]) / gap;

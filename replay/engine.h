@@ -21,11 +21,14 @@ struct Frame {
     DWORD tick = 0;       // the headless clock its FrameTick read (as in the simulator's trace)
     bool ended = false;   // the recording has no frame after this one
     bool landed = false;  // the first frame after a seek; the frames skipped were not shown
+    bool again = false;   // the frame shown before, once more: a stage jump found no stage ahead
     sound::Heard heard;   // what the frame sounds like
 };
 
 // What the viewer wants next.
 struct Request {
+    // NextStage: to the first frame the next stage is drawn in (its
+    // bricks, the ball on the paddle), not its setup's blank frames.
     enum Kind { Next, Seek, NextStage, Stop } kind = Next;
     uint64_t frame = 0;  // Seek: the frame to show next (clamped to 1 and the end)
 };
@@ -48,6 +51,9 @@ void Picture(uint16_t* pixels);
 
 // The frame to show for a seek by deltaMs at the game's own pace from frame:
 // exact over the frames already played, estimated at frame's pace beyond.
+// It never goes further than deltaMs (on: the last frame starting at or
+// before that time; back: the first at or after), so a seek on and then back
+// by the same time returns to the frame it left while the pace holds.
 uint64_t FrameAfter(uint64_t frame, int64_t deltaMs);
 
 // How many frames lie between two snapshots, and how many are kept.

@@ -50,13 +50,13 @@ TEST(Replay, SeeksStepsAndStageJumpsLandOnTheSimulatorsFrames) {
     session::Recording r = Parse(text);
     ASSERT_EQ(r.frames, sim.frames.size());
     uint64_t last = r.frames;
-    // The first stage start after frame 3000, from the simulator's trace.
-    // The first two stage starts after frame 3000, from the simulator's trace.
+    // The first two stage starts after frame 3000, from the simulator's
+    // trace: the first frames that run the play after a setup.
     auto stageStartAfter = [&](uint64_t from) -> uint64_t {
         for (uint64_t n = from + 1; n <= last; ++n) {
-            int now = std::stoi(TraceValue(sim.frames[n - 1], "gameState"));
-            int before = std::stoi(TraceValue(sim.frames[n - 2], "gameState"));
-            if (now > 50 && now <= 60 && !(before > 50 && before <= 60)) return n;
+            int ran = std::stoi(TraceValue(sim.frames[n - 2], "gameState"));
+            int before = std::stoi(TraceValue(sim.frames[n - 3], "gameState"));
+            if (ran == 50 && before > 50 && before <= 60) return n;
         }
         return 0;
     };
@@ -125,7 +125,8 @@ TEST(Replay, TheProgressFileComesBackWithASeekAndThePictureIsTheDisplays) {
 
 TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
     // Boot and title run at Easy's pace (26 ms), so 5 s back from a frame
-    // is the last frame that starts at least 5,000 ms before it.
+    // is the first frame that starts at most 5,000 ms before it, and 5 s on
+    // from there is the frame it left.
     session::Recording r = Parse("frames 600\ntap 89 243\nframes 5\n");  // the title's exit ends the game
     std::vector<replay::Frame> frames;
     uint64_t back = 0, ahead = 0, afterEnd = 0;
@@ -143,9 +144,9 @@ TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
     });
     ASSERT_EQ(frames.size(), 400u);
     ASSERT_GT(back, 1u);
-    EXPECT_LE(frames[back - 1].ms + 5000, frames[399].ms);
-    EXPECT_GT(frames[back].ms + 5000, frames[399].ms);
-    EXPECT_EQ(ahead, back + 5000 / frames[399].gapMs);
+    EXPECT_GE(frames[back - 1].ms + 5000, frames[399].ms);
+    EXPECT_LT(frames[back - 2].ms + 5000, frames[399].ms);
+    EXPECT_EQ(ahead, 400u);
     // The exit button ends the game in the frame that sees the tap, before
     // the recording's last frame; a seek from there starts the game again.
     EXPECT_EQ(afterEnd + 10, 601u);
@@ -269,4 +270,65 @@ TEST(Replay, ALandedFrameIsSilentAndAStepOntoItIsHeard) {
     EXPECT_FALSE(stepped.landed);
     EXPECT_EQ(stepped.heard.events, first.events);
     EXPECT_EQ(stepped.heard.brickColour, first.brickColour);
+}
+
+// A seek on and then back by the same time (or back then on) returns to the
+// frame it left wherever the pace holds over it, and neither goes further
+// than asked; frames from the start, through the pace's change at a new
+// game, to past the end's estimate.
+TEST(Replay, FiveSecondsOnThenBackReturnsToTheFrameItLeft) {
+    session::Recording r = Parse(ScriptText("play_full_game.sim"));
+    replay::Play(r, TempFolder(), [&](const replay::Frame& f) {
+        if (!f.ended) return Seek(f.total);  // every frame's start known
+        for (uint64_t from : std::vector<uint64_t>{1, 2, 33, 192, 535, 1000, 4000, f.total - 200, f.total}) {
+            SCOPED_TRACE("from frame " + std::to_string(from));
+            uint64_t on = replay::FrameAfter(from, 5000), back = replay::FrameAfter(from, -5000);
+            EXPECT_GT(on, from);
+            if (on <= f.total) {
+                EXPECT_EQ(replay::FrameAfter(on, -5000), from);
+            }
+            if (back > 1) {
+                EXPECT_EQ(replay::FrameAfter(back, 5000), from);
+            }
+        }
+        return replay::Request{replay::Request::Stop};
+    });
+}
+
+// N goes to the first frame a stage is drawn in: from frame 1 of a
+// recording at the title that is stage 1's first play frame, not the next
+// frame (the title's last, which only starts the setup); with no stage
+// ahead the frame stays, marked again, rather than hop one frame on.
+TEST(Replay, TheStageJumpAlwaysMovesVisiblyOrSaysThereIsNone) {
+    struct Case {
+        const char* script;
+        bool secondStage;  // the recording's last frame is stage 2's first
+    };
+    for (const Case& c : {Case{"play_stage1_clear.sim", true}, Case{"flow_launch_gate.sim", false}}) {
+        SCOPED_TRACE(c.script);
+        session::Recording r = Parse(ScriptText(c.script));
+        SimRun sim = RunScriptText(ScriptText(c.script), "s.sim");
+        uint64_t last = r.frames;
+        std::vector<Shown> shown =
+            Drive(r, TempFolder(), {Seek(last), Seek(1), nextStage, nextStage, Seek(2), nextStage, Seek(last), nextStage});
+        ASSERT_EQ(shown.size(), 9u);
+        uint64_t play = shown[3].frame.number;
+        ASSERT_GT(play, 3u);
+        EXPECT_EQ(TraceValue(sim.frames[play - 2], "gameState"), "50");
+        EXPECT_EQ(TraceValue(sim.frames[play - 3], "gameState"), "51");
+        EXPECT_TRUE(shown[3].frame.landed);
+        // The setup's frames are blank, the one before them the title: the
+        // stage's own picture is new.
+        EXPECT_NE(TraceValue(sim.frames[play - 1], "display"), TraceValue(sim.frames[play - 2], "display"));
+        EXPECT_NE(TraceValue(sim.frames[play - 1], "display"), TraceValue(sim.frames[0], "display"));
+        EXPECT_EQ(shown[4].frame.number, c.secondStage ? last : play);
+        EXPECT_EQ(shown[4].frame.again, !c.secondStage);
+        EXPECT_EQ(shown[4].frame.landed, c.secondStage);
+        EXPECT_EQ(shown[4].frame.heard.events, 0u);
+        EXPECT_EQ(shown[6].frame.number, play);  // from the title's last frame too
+        EXPECT_EQ(shown[8].frame.number, last);  // and at the end it stays
+        EXPECT_TRUE(shown[8].frame.again);
+        for (size_t i : {0, 1, 2, 3, 5, 6, 7}) EXPECT_FALSE(shown[i].frame.again) << i;
+        for (const Shown& s : shown) EXPECT_EQ(s.trace, sim.frames[s.frame.number - 1]);
+    }
 }

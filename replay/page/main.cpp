@@ -72,7 +72,8 @@ replay::Request OnFrame(const replay::Frame& f) {
         }
         return {R::Seek, openAt ? openAt : 1};
     }
-    if (tracing) brickplay_replay_trace(TraceLine(static_cast<uint32_t>(f.number), f.tick, true).c_str());
+    // A frame given again (N with no stage ahead) is no new frame of the trace.
+    if (tracing && !f.again) brickplay_replay_trace(TraceLine(static_cast<uint32_t>(f.number), f.tick, true).c_str());
     int kind = brickplay_replay_frame(static_cast<double>(f.number), static_cast<double>(f.total), f.ms, f.gapMs,
                                       f.ended, f.landed, static_cast<int>(f.heard.events), f.heard.brickColour);
     if (kind == R::Seek) return {R::Seek, static_cast<uint64_t>(brickplay_replay_target())};

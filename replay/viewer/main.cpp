@@ -122,7 +122,8 @@ void Show(const replay::Frame& f) {
     replay::Picture(pixels.data());
     std::string text = std::to_string(f.number) + "/" + std::to_string(f.total) + " " + Clock(f.ms) + " x" +
                        std::to_string(view.speed);
-    if (f.ended) text += " END";
+    if (f.again) text += f.ended ? " END NO STAGE AHEAD" : " NO STAGE AHEAD";
+    else if (f.ended) text += " END";
     else if (view.paused) text += " PAUSE";
     viewer::DrawBar(pixels.data() + 240 * 320, text, f.total ? static_cast<double>(f.number) / static_cast<double>(f.total) : 0);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 240 * 2);
@@ -150,7 +151,9 @@ bool Handle(const SDL_Event& e, const replay::Frame& f, replay::Request* r, bool
         SDL_GameControllerOpen(e.cdevice.which);
         return false;
     }
-    if (f.ended) {
+    // As on the page, Left and Home still seek from the last frame.
+    bool back = e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_LEFT || e.key.keysym.sym == SDLK_HOME);
+    if (f.ended && !back) {
         // The last frame stays until a key or a click.
         // A key still held from before (a seek to the end) repeats, and is not one.
         if ((e.type == SDL_KEYDOWN && !e.key.repeat) || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
@@ -204,7 +207,8 @@ replay::Request OnFrame(const replay::Frame& f) {
         view.paused = options.frame > 0;
         return {R::Seek, options.frame > 0 ? options.frame : 1};
     }
-    if (traceFile.IsOpen()) traceFile.Write(TraceLine(static_cast<uint32_t>(f.number), f.tick, true) + "\n");
+    // A frame given again (N with no stage ahead) is no new frame of the trace.
+    if (traceFile.IsOpen() && !f.again) traceFile.Write(TraceLine(static_cast<uint32_t>(f.number), f.tick, true) + "\n");
     if (f.landed) {
         Silence();
         view.anchored = false;

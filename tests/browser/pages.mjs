@@ -149,16 +149,26 @@ export const REPLAY_START = '# progress file at start: 35 00 37 00 20 00 30 00\n
 
 export const replayText = REPLAY_START + readFileSync(path.join(here, '../scripts/play_stage1_clear.sim'), 'utf8');
 
-// The frame a seek by delta ms lands on at the game's own pace: a frame
-// starts max(frameInterval + 1, 8) ms after the one before.
+// The frame a seek by delta ms lands on at the game's own pace (a frame
+// starts max(frameInterval + 1, 8) ms after the one before), never further
+// than asked: on, the last frame starting by then; back, the first.
 export function frameAfter(frames, f, delta) {
   const times = [0, 0];
   for (const t of frames) times.push(times[times.length - 1] + Math.max(t.frameInterval + 1, 8));
   const want = Math.max(0, times[f] + delta);
   let g = f;
-  while (g < frames.length && times[g + 1] <= want) ++g;
-  while (g > 1 && times[g] > want) --g;
+  if (delta >= 0) while (g < frames.length && times[g + 1] <= want) ++g;
+  else while (g > 1 && times[g - 1] >= want) --g;
   return g;
+}
+
+// The frame N lands on: the next that runs the play after a stage's setup
+// (trace states are after each frame), or f itself with none ahead.
+export function nextStage(frames, f) {
+  const setup = (s) => s > 50 && s <= 60;
+  for (let g = Math.max(f + 1, 3); g <= frames.length; ++g)
+    if (frames[g - 2].gameState === 50 && setup(frames[g - 3].gameState)) return g;
+  return f;
 }
 
 export async function replayPage(t, contextOptions = DESKTOP, address = 'replay.html', prepare = null) {

@@ -9,7 +9,7 @@ import {fileURLToPath} from 'node:url';
 import {deflateRawSync, inflateRawSync} from 'node:zlib';
 
 import {canvasHash, click, outputs, recordedProgress, simFrameEvents, simTrace, simTraceLines, waitFrame} from './harness.mjs';
-import {shareBrowser, DESKTOP, PHONE, game, title, replayText, frameAfter, replayPage, landed, openFile, server} from './pages.mjs';
+import {shareBrowser, DESKTOP, PHONE, game, title, replayText, frameAfter, nextStage, replayPage, landed, openFile, server} from './pages.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
@@ -32,14 +32,19 @@ test('the replay view from a file: pause, Home, seeks, steps, the scrubber and t
   f = await check('a step', f + 1, () => page.keyboard.press('Period'));
   f = await check('the step button', f + 1, () => page.click('#step'));
   f = await check('5 s back', frameAfter(frames, f, -5000), () => page.keyboard.press('ArrowLeft'));
+  // 5 s on and back again is the frame left (535 went to 727 and back to 534).
+  const left = f;
+  f = await check('5 s on from there', frameAfter(frames, f, 5000), () => page.keyboard.press('ArrowRight'));
+  f = await check('and back', left, () => page.keyboard.press('ArrowLeft'));
   f = await check('the scrubber', 700, () => page.$eval('#scrub', (s) => {
     s.value = '700';
     s.dispatchEvent(new Event('input'));
   }));
-  const setup = (g) => frames[g - 1].gameState > 50 && frames[g - 1].gameState <= 60;
-  let stage = f + 1;
-  while (!(setup(stage) && !setup(stage - 1))) ++stage;
-  f = await check('the next stage', stage, () => page.keyboard.press('KeyN'));
+  f = await check('the next stage', nextStage(frames, f), () => page.keyboard.press('KeyN'));
+  // From frame 1 N shows stage 1's play, not the title's last frame.
+  f = await check('Home again', 1, () => page.keyboard.press('Home'));
+  f = await check('the first stage', nextStage(frames, 1), () => page.keyboard.press('KeyN'));
+  assert.ok(f > 30, 'N from frame 1 went to frame ' + f);
   // Speed 8 runs the play's frames (26 ms apart) about eight times as fast.
   await check('back to 5 s on', frameAfter(frames, 1, 5000), () => page.keyboard.press('Home').then(() => page.keyboard.press('ArrowRight')));
   await page.click('#faster');
@@ -68,12 +73,6 @@ test('the replay view with ?trace gives brickplay-sim\'s line of every frame it 
   const page = await replayPage(t, DESKTOP, link);
   assert.equal(await landed(page, 'the link\'s frame', start), frames[start - 1].display);
   await page.evaluate(() => { window.brickplay.trace = []; });
-  const setup = (g) => frames[g - 1].gameState > 50 && frames[g - 1].gameState <= 60;
-  const nextStage = (f) => {
-    let g = f + 1;
-    while (g < frames.length && !(setup(g) && !setup(g - 1))) ++g;
-    return g;
-  };
   const scrubTo = (n) => () => page.$eval('#scrub', (s, v) => {
     s.value = String(v);
     s.dispatchEvent(new Event('input'));
@@ -85,7 +84,7 @@ test('the replay view with ?trace gives brickplay-sim\'s line of every frame it 
     ['the step button', (g) => g + 1, () => page.click('#step')],
     ['5 s on', (g) => frameAfter(frames, g, 5000), () => page.keyboard.press('ArrowRight')],
     ['5 s back', (g) => frameAfter(frames, g, -5000), () => page.keyboard.press('ArrowLeft')],
-    ['the next stage', nextStage, () => page.keyboard.press('KeyN')],
+    ['the next stage', (g) => nextStage(frames, g), () => page.keyboard.press('KeyN')],
     ['Home', () => 1, () => page.keyboard.press('Home')],
     ['the scrubber', () => start, scrubTo(start)],
     ['the scrubber at its end', () => frames.length, scrubTo(frames.length)],

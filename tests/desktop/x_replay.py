@@ -48,25 +48,31 @@ def bar_shown(game):
 
 def frame_after(frames, f, delta):
     """The frame a seek by delta ms lands on, at the game's own pace
-    (a frame starts max(frameInterval + 1, 8) ms after the one before)."""
+    (a frame starts max(frameInterval + 1, 8) ms after the one before),
+    never further than asked: on, the last frame starting by then; back,
+    the first."""
     times = [0, 0]
     for t in frames:
         times.append(times[-1] + max(t["frameInterval"] + 1, 8))
     want = max(0, times[f] + delta)
     g = f
-    while g < len(frames) and times[g + 1] <= want:
-        g += 1
-    while g > 1 and times[g] > want:
-        g -= 1
+    if delta >= 0:
+        while g < len(frames) and times[g + 1] <= want:
+            g += 1
+    else:
+        while g > 1 and times[g - 1] >= want:
+            g -= 1
     return g
 
 
 def next_stage(frames, f):
+    """The frame N lands on: the next that runs the play after a stage's
+    setup (the trace's states are after each frame), f with none ahead."""
     setup = lambda s: 51 <= s <= 60
-    for g in range(f + 1, len(frames) + 1):
-        if setup(frames[g - 1]["gameState"]) and not setup(frames[g - 2]["gameState"]):
+    for g in range(max(f + 1, 3), len(frames) + 1):
+        if frames[g - 2]["gameState"] == 50 and setup(frames[g - 3]["gameState"]):
             return g
-    return len(frames)
+    return f
 
 
 def recording(a, tmp):
@@ -124,7 +130,14 @@ def scenario_controls(a, x, tmp, env):
     f = lands("another step", f + 1, "period")
     f = lands("5 s on again", frame_after(frames, f, 5000), "Right")
     f = lands("5 s back", frame_after(frames, f, -5000), "Left")
+    # On and back again is the frame left (535 went to 727 and back to 534).
+    left = f
+    f = lands("5 s on from there", frame_after(frames, f, 5000), "Right")
+    f = lands("and back", left, "Left")
     f = lands("the next stage", next_stage(frames, f), "n")
+    f = lands("back to the start", 1, "Home")
+    f = lands("the first stage from frame 1", next_stage(frames, 1), "n")
+    check(f > 30, "N from frame 1 went to frame %d" % f)
     f = lands("back to the start", 1, "Home")
     f = lands("5 s on from the start", frame_after(frames, f, 5000), "Right")
 
