@@ -48,6 +48,7 @@ struct Options {
 // --trace: the simulator's line for every frame the engine hands the viewer.
 output::Output traceFile;
 bool frameRefused = false;  // --frame lies past the game's end
+bool cutShort = false;      // the recording was cut short: the window says so as stderr does
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -125,6 +126,7 @@ void Show(const replay::Frame& f) {
     if (f.again) text += f.ended ? " END NO STAGE AHEAD" : " NO STAGE AHEAD";
     else if (f.ended) text += " END";
     else if (view.paused) text += " PAUSE";
+    if (cutShort && !f.again) text += " CUT SHORT";
     viewer::DrawBar(pixels.data() + 240 * 320, text, f.total ? static_cast<double>(f.number) / static_cast<double>(f.total) : 0);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 240 * 2);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -289,6 +291,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!recording.notice.empty()) std::fprintf(stderr, "brickplay-replay: %s\n", recording.notice.c_str());
+    cutShort = !recording.notice.empty();
     if (options.frame > recording.frames)
         return Bad("--frame " + std::to_string(options.frame) + ": the recording has " + std::to_string(recording.frames) +
                    " frames");
@@ -320,6 +323,9 @@ int main(int argc, char** argv) {
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    // The window says what stderr said of a cut recording: its title the
+    // whole line, its bar CUT SHORT on every frame.
+    if (window && cutShort) SDL_SetWindowTitle(window, ("BrickPlay replay: " + recording.notice).c_str());
     if (renderer) texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, 240, height);
     if (!texture) {
         std::fprintf(stderr, "brickplay-replay: cannot open a window (%s)\n", SDL_GetError());

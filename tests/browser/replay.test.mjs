@@ -213,6 +213,10 @@ test('bad recordings in the replay view are one line naming the file and the lin
   await page.waitForFunction(() => window.brickplay.opened === 50 && window.brickplay.error, null, {timeout: 15000});
   assert.equal(await page.evaluate(() => window.brickplay.error),
                'stopped.sim: the recording was cut short after line 4; replaying what it holds');
+  // Said on the page, not only in the console, while it plays.
+  await page.waitForSelector('#notice', {state: 'visible', timeout: 5000});
+  assert.equal(await page.$eval('#notice', (n) => n.textContent),
+               'stopped.sim: the recording was cut short after line 4; replaying what it holds');
 });
 
 // A recording's bytes are checked as bytes, as the simulator and the

@@ -183,12 +183,24 @@ def scenario_end(a, x, tmp, env):
     cut = os.path.join(tmp, "stopped.sim")
     with open(cut, "w") as f:
         f.write(END_PROMISE + text + "tap 1")
+    # The window says so too, not only stderr: its title the same line, its
+    # bar (CUT SHORT) unlike the whole recording's at the same frame.
+    whole = Game(x, a.viewer, ["--scale", "1", "--mute", "--frame", str(len(frames)), path], env, "viewer")
+    whole.wait_for("the last frame of the whole recording", lambda: shown(whole) == frames[-1]["display"])
+    whole_bar = whole.wait_for("the whole recording's bar", lambda: bar_shown(whole))
+    x.tool("xdotool", "key", "--window", whole.wid, "Escape")
+    whole.wait_exit()
     game = Game(x, a.viewer, ["--scale", "1", "--mute", "--frame", str(len(frames)), cut], env, "viewer")
     game.wait_for("the last frame of the cut recording", lambda: shown(game) == frames[-1]["display"])
+    lines = text.count("\n") + 1
+    notice = "%s: the recording was cut short after line %d; replaying what it holds" % (cut, lines)
+    title = x.tool("xdotool", "getwindowname", game.wid).strip()
+    check(title == "BrickPlay replay: " + notice, "the cut recording's window is called %r" % title)
+    cut_bar = game.wait_for("the cut recording's bar", lambda: bar_shown(game))
+    check(cut_bar != whole_bar, "the cut recording's bar is the whole one's")
     x.tool("xdotool", "key", "--window", game.wid, "Escape")
     rc, _, err = game.wait_exit()
-    lines = text.count("\n") + 1
-    said = "brickplay-replay: %s: the recording was cut short after line %d; replaying what it holds" % (cut, lines)
+    said = "brickplay-replay: " + notice
     ours = [line for line in err.splitlines() if not line.startswith("CRITICAL:")]  # SDL's disk audio driver
     check(rc == 0 and ours == [said], "the cut recording gave %d: %r" % (rc, err))
 
