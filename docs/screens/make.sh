@@ -1,10 +1,16 @@
 #!/bin/sh
 # Makes the README screenshots in docs/screens with brickplay-sim --shot, and
-# montage.png, the five side by side at twice their size.
-# Usage: docs/screens/make.sh [BRICKPLAY-SIM]   (default: build/brickplay-sim)
-# Builds nothing: build the simulator first.
+# montage.png, the five side by side at twice their size; then the replay
+# page's, replay-phone.png and replay-desktop.png, in Chromium (replay.mjs),
+# their colours cut to a palette so they stay small.
+# Usage: docs/screens/make.sh [BRICKPLAY-SIM [SITE]]
+#   (defaults: build/brickplay-sim, build-web/wasm/site)
+# Builds nothing: build the simulator and the site (sh scripts/web.sh
+# --build-only) first; the browser tests' packages come from
+# tests/browser/setup.sh.
 set -e
 sim=${1:-build/brickplay-sim}
+site=${2:-build-web/wasm/site}
 here=$(cd "$(dirname "$0")" && pwd)
 full="$here/../../tests/scripts/play_full_game.sim"
 if [ ! -x "$sim" ]; then
@@ -45,4 +51,23 @@ for i, s in enumerate(shots):
     montage.paste(s.resize((2 * w, 2 * h), Image.NEAREST), (i * (2 * w + gap), 0))
 montage.save(f"{here}/montage.png", optimize=True)
 PY
-echo "make.sh: wrote title, options, play, quit, credits and montage in $here"
+
+if [ ! -f "$site/replay.html" ]; then
+    echo "make.sh: no built site in $site (sh scripts/web.sh --build-only builds it)" >&2
+    exit 2
+fi
+sh "$here/../../tests/browser/setup.sh"
+BRICKPLAY_SITE=$(cd "$site" && pwd) BRICKPLAY_SIM=$(cd "$(dirname "$sim")" && pwd)/$(basename "$sim") \
+    node "$here/replay.mjs"
+/usr/bin/python3 - "$here" <<'PY'
+import sys
+from PIL import Image
+here = sys.argv[1]
+# The picture's own colours and the page's few greys: 128 without dithering
+# keep both, at about a fifth of the bytes.
+for name in ["replay-phone", "replay-desktop"]:
+    shot = Image.open(f"{here}/{name}.png").convert("RGB")
+    shot.quantize(colors=128, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.NONE).save(
+        f"{here}/{name}.png", optimize=True)
+PY
+echo "make.sh: wrote title, options, play, quit, credits, montage, replay-phone and replay-desktop in $here"
