@@ -18,7 +18,6 @@ usage: latency.py [--build DIR] [--moves N] [--levels easy,normal,hard] [--game-
 import argparse
 import ctypes
 import os
-import random
 import statistics
 import sys
 import tempfile
@@ -165,9 +164,17 @@ def run_level(a, x, probe, tmp, level):
     moves = []
     for i in range(a.moves):
         target = STYLUS[(i + 1) % 2]
-        # A moment for the last move to settle, then a random part of a frame,
-        # so the moves fall all over the frame's cycle.
-        time.sleep(0.05 + random.uniform(0, gap_ms / 1000.0))
+        # At least 50 ms after the last move, at a point of the frame's cycle
+        # that spreads the moves evenly over it (the golden ratio's steps),
+        # reckoned from the last frame's start.
+        last = [f for f in read_log(log) if not f["ahead"]][-1]
+        gap_ns = gap_ms * 1e6
+        due = last["start"] + ((i * 0.6180339887) % 1.0) * gap_ns
+        earliest = time.monotonic_ns() + 50e6
+        due += max(0, -(-(earliest - due) // gap_ns)) * gap_ns
+        time.sleep(max(0, due - time.monotonic_ns() - 1e6) / 1e9)
+        while time.monotonic_ns() < due:
+            pass
         before = probe.row(row_x, row_y, 240 * s)
         t0 = probe.move(*screen(target, MOVE_Y))
         end = t0 + 2 * 10**9
@@ -205,7 +212,7 @@ def run_level(a, x, probe, tmp, level):
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--build", default=os.path.join(here, "..", "build"))
-    p.add_argument("--moves", type=int, default=60)
+    p.add_argument("--moves", type=int, default=80)
     p.add_argument("--levels", default="easy,normal,hard")
     p.add_argument("--game-args", default="", help="more options for the game (--run-ahead 1)")
     a = p.parse_args()

@@ -1,13 +1,13 @@
 #!/bin/sh
 # Input to pixels, on the desktop (Xvfb) and in the page (headless
-# Chromium), 60 moves a level on Easy, Normal and Hard:
+# Chromium), 80 moves a level on Easy, Normal and Hard:
 #   sh bench/latency.sh [--moves N] [--levels easy,normal,hard] [--run-ahead N]
 # Needs the players' build (build/: brickplay_timed, xprobe) and the site
 # (build-web/wasm/site), and tests/browser/setup.sh's packages. A benchmark,
 # not a test: run it on a quiet machine.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-moves=60 levels=easy,normal,hard ahead=""
+moves=80 levels=easy,normal,hard ahead=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --moves) moves=$2; shift 2 ;;

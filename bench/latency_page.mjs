@@ -11,7 +11,7 @@
 // browser gives the compositor's frames. The times of Node and of the page
 // are both the wall clock's (performance.timeOrigin + performance.now()),
 // the trace's are its own, joined through the uploads, which are marked in
-// it. A benchmark, not a test: it prints median, p95 and max per level.
+// it; the compositor's frame is its display's draw and swap. A benchmark, not a test: it prints median, p95 and max per level.
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -23,7 +23,7 @@ const option = (name, fallback) => {
 };
 process.env.BRICKPLAY_SITE = path.resolve(option('--site', path.join(root, 'build-web/wasm/site')));
 process.env.BRICKPLAY_SIM = process.env.BRICKPLAY_SIM || 'unused';
-const moves = Number(option('--moves', '60'));
+const moves = Number(option('--moves', '80'));
 const levels = option('--levels', 'easy,normal,hard').split(',');
 const query = option('--query', '');
 const {startServer, launchBrowser, pagePoint, BUTTON} = await import('../tests/browser/harness.mjs');
@@ -116,7 +116,7 @@ async function runLevel(browser, server, level) {
   const traced = [];
   cdp.on('Tracing.dataCollected', (e) => traced.push(...e.value));
   const traceDone = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
-  await cdp.send('Tracing.start', {categories: 'blink.user_timing,disabled-by-default-devtools.timeline.frame',
+  await cdp.send('Tracing.start', {categories: 'blink.user_timing,viz,benchmark',
                                    transferMode: 'ReportEvents'});
   const sent = [];
   for (let i = 0; i < moves; ++i) {
@@ -140,7 +140,9 @@ async function runLevel(browser, server, level) {
   for (const e of traced)
     if (e.name && e.name.startsWith('brickplay-upload-') && (e.ph === 'R' || e.ph === 'I' || e.ph === 'b' || e.ph === 'n'))
       marks.set(Number(e.name.slice(17)), e.ts / 1000);
-  const draws = traced.filter((e) => e.name === 'DrawFrame').map((e) => e.ts / 1000).sort((a, b) => a - b);
+  // The display compositor's draw and swap: the picture on its way to the screen.
+  const draws = traced.filter((e) => e.name === 'Graphics.Pipeline.DrawAndSwap' && e.ph !== 'e' && e.ph !== 'E')
+    .map((e) => e.ts / 1000).sort((a, b) => a - b);
   const totals = [], toFrame = [], games = [], shows = [];
   for (const s of sent) {
     const u = uploads.findIndex((x) => x.t >= s.t && x.row === s.want);
@@ -159,7 +161,7 @@ async function runLevel(browser, server, level) {
   console.log('page    ' + level.padEnd(6) + ' frames ' + gapMs.toFixed(1) + ' ms apart on the canvas, ' + totals.length +
               ' moves: input to the canvas ' + fmt(totals) + ' ms (median / p95 / max)');
   console.log('   parts: to the animation frame ' + fmt(toFrame) + ', from it to the upload ' + fmt(games) +
-              ', upload to the compositor\'s frame ' + fmt(shows) + (draws.length ? '' : ' (no DrawFrame in the trace)'));
+              ', upload to the compositor\'s frame ' + fmt(shows) + (draws.length ? '' : ' (no draw and swap in the trace)'));
   return median(totals);
 }
 
