@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
+#include "hosts/browser/idle.h"
 #include "hosts/browser/pacer.h"
 
 namespace {
@@ -153,6 +155,88 @@ TEST(BrowserPacer, TheClockWrapsWithoutStalling) {
     std::vector<uint32_t> gaps = loop.Gaps();
     ASSERT_GT(gaps.size(), 30u);
     for (uint32_t g : gaps) EXPECT_EQ(g, 26u);
+}
+
+// WinMain's loop as the page runs it, through the backend's own idle pass
+// (idle.h): each poll releases the input that came by the clock's time and
+// dispatches one message; with none, the idle pass, then FrameTick. The
+// page's events each come at their own time, and the page hands them over
+// before the first animation frame after it.
+struct PageLoop {
+    browser::Pacer pacer;
+    browser::TimedQueue<int> pending;  // event numbers, held until their time
+    std::deque<int> queue;            // the device's message queue
+    uint32_t interval = 0;
+    uint32_t lastTick = 0;
+    bool started = false;
+    std::vector<uint32_t> animationFrames;  // the page's, in ms
+    size_t nextAnimationFrame = 0;
+    std::vector<std::pair<uint32_t, int>> events;  // (time, number), in time order
+    size_t nextEvent = 0;
+    bool done = false;
+    std::vector<uint32_t> starts;
+    std::vector<size_t> framesBefore;  // for each event, the frames started before its dispatch
+
+    void Release() { pending.Release(pacer.Now(), pacer.Paused(), [&](int e) { queue.push_back(e); }); }
+    uint32_t Now() { return nextAnimationFrame ? animationFrames[nextAnimationFrame - 1] : 0; }
+    uint32_t WaitFrame() {
+        if (nextAnimationFrame == animationFrames.size()) {
+            done = true;
+            return Now();
+        }
+        uint32_t t = animationFrames[nextAnimationFrame++];
+        for (; nextEvent < events.size() && events[nextEvent].first <= t; ++nextEvent)
+            pending.Push(events[nextEvent].first, events[nextEvent].second);
+        return t;
+    }
+    void Update(uint32_t) {}
+    void Show() {}
+
+    void Run() {
+        framesBefore.assign(events.size(), SIZE_MAX);
+        while (!done) {
+            Release();
+            if (queue.empty()) browser::IdlePass(pacer, *this);
+            if (!queue.empty()) {
+                framesBefore[static_cast<size_t>(queue.front())] = starts.size();
+                queue.pop_front();
+                continue;
+            }
+            uint32_t now = pacer.Now();
+            if (started && now - lastTick <= interval) continue;
+            started = true;
+            lastTick = now;
+            pacer.FrameStarted();
+            starts.push_back(now);
+        }
+    }
+};
+
+TEST(BrowserPacer, InputReachesTheFirstFrameAtOrAfterItsTime) {
+    // On Hard the clock jumps to the device's next frame start: the input of
+    // the milliseconds it jumps over must come before that frame, as a
+    // polling loop on the device would have handed it over.
+    for (uint32_t interval : {0u, 10u, 25u}) {
+        PageLoop loop;
+        loop.interval = interval;
+        for (uint32_t t = 0; t <= 2000; t += 17) loop.animationFrames.push_back(t);
+        for (int i = 0; i < 300; ++i) loop.events.push_back({static_cast<uint32_t>(3 + i * 13 / 2), i});
+        loop.Run();
+        SCOPED_TRACE(testing::Message() << "interval " << interval);
+        for (size_t i = 0; i < loop.events.size(); ++i) {
+            uint32_t at = loop.events[i].first;
+            size_t before = loop.framesBefore[i];
+            ASSERT_NE(before, SIZE_MAX) << "event at " << at << " never dispatched";
+            // Every frame that started before the event's dispatch started before its time...
+            if (before > 0) {
+                EXPECT_LT(loop.starts[before - 1], at) << "event at " << at << " came after a later frame";
+            }
+            // ...and the first one after it starts at or after its time.
+            if (before < loop.starts.size()) {
+                EXPECT_GE(loop.starts[before], at) << "event at " << at;
+            }
+        }
+    }
 }
 
 }  // namespace

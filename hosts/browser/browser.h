@@ -60,6 +60,8 @@ extern "C" {
 // Waits (through asyncify) for the page's next animation frame; its time in
 // milliseconds since the start.
 uint32_t brickplay_wait_frame();
+// The page's clock now, as the events' times are given (never going back).
+uint32_t brickplay_page_now();
 // The canvas gets the 240 x 320 RGB565 pixels at frame.
 void brickplay_show(const uint16_t* frame);
 // The stored progress bytes, as many as fit in capacity: the count of all

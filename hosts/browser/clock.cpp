@@ -2,6 +2,7 @@
 // the one place where the game's loop gives the page back.
 #include "device/backend.h"
 #include "browser.h"
+#include "idle.h"
 
 namespace {
 browser::Pacer pacer;
@@ -17,18 +18,21 @@ DWORD Ticks() { return pacer.Now(); }
 
 void PollEvents() { browser::ReleaseInput(); }
 
-// The queue is empty. The clock moves on by a millisecond while it is behind
-// the page; once it has caught up, the last frame goes on the canvas, the
-// progress file into storage, and the loop sleeps until the next animation
-// frame (asyncify unwinds WinMain's loop to the browser and rewinds it then).
+// The queue is empty (idle.h says how the clock moves on and the input
+// comes in); asyncify unwinds WinMain's loop to the browser while it waits
+// for the next animation frame, and rewinds it then.
 void Idle() {
-    if (pacer.Advance()) return;
-    browser::ShowFrame();
-    browser::StoreProgress();
-    uint32_t pageMs = brickplay_wait_frame();
-    browser::UpdateInput(pageMs);
-    pacer.AnimationFrame(pageMs);
-    pacer.Advance();
+    struct Page {
+        void Release() { browser::ReleaseInput(); }
+        uint32_t Now() { return brickplay_page_now(); }
+        uint32_t WaitFrame() { return brickplay_wait_frame(); }
+        void Update(uint32_t pageMs) { browser::UpdateInput(pageMs); }
+        void Show() {
+            browser::ShowFrame();
+            browser::StoreProgress();
+        }
+    } page;
+    browser::IdlePass(pacer, page);
 }
 
 }  // namespace device

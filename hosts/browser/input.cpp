@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <string>
 
 #include "browser.h"
 #include "device/device.h"
 #include "game/flow/variables.h"
+#include "idle.h"
 #include "hostcore/hostcore.h"
 #include "hostcore/pacing.h"
 #include "hostcore/resume.h"
@@ -20,12 +20,11 @@
 namespace {
 
 struct Pending {
-    uint32_t time;
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
 };
-std::deque<Pending> pending;
+browser::TimedQueue<Pending> pending;
 uint32_t eventTime = 0;  // the clock's time of the event the core is handling
 std::string savedGame;   // the last saved game, until the page has taken it
 
@@ -41,7 +40,7 @@ hostcore::Micros At(double ms) {
 class PageHost : public hostcore::Host {
 public:
     void Post(UINT message, WPARAM wParam, LPARAM lParam) override {
-        pending.push_back({eventTime, message, wParam, lParam});
+        pending.Push(eventTime, {message, wParam, lParam});
     }
     // While paused the clock stands: no frame is due, and the time paused is not made up.
     void PauseChanged(bool paused) override {
@@ -108,13 +107,8 @@ void ResumeSavedGame() {
 void ReleaseInput() {
     // While paused the clock stands, and what the page still sends (the
     // focus) reaches the game at once; no frame runs meanwhile.
-    uint32_t now = Clock().Now();
-    bool paused = Clock().Paused();
-    while (!pending.empty() && (paused || static_cast<int32_t>(now - pending.front().time) >= 0)) {
-        const Pending& p = pending.front();
-        device::PostMessage(p.message, p.wParam, p.lParam);
-        pending.pop_front();
-    }
+    pending.Release(Clock().Now(), Clock().Paused(),
+                    [](const Pending& p) { device::PostMessage(p.message, p.wParam, p.lParam); });
 }
 
 }  // namespace browser

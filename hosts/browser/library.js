@@ -9,6 +9,9 @@ mergeInto(LibraryManager.library, {
       Module['page']['nextFrame'](function(ms) { wakeUp(ms >>> 0); });
     });
   },
+  brickplay_page_now: function() {
+    return Module['page']['now']() >>> 0;
+  },
   // One view of the frame's pixels for every frame (the heap never grows),
   // so that the page keeps one texture source over them and nothing is allocated.
   brickplay_show: function(frame) {

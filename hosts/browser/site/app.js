@@ -12,7 +12,7 @@ import {pollGamepads} from './gamepad.js';
 import './input.js';
 import {keepOffline} from './offline.js';
 import {overlayChanged} from './overlay.js';
-import {game, now, params, state} from './state.js';
+import {eventTime, game, params, state} from './state.js';
 import {forgetSavedGame, readSavedGame} from './resume.js';
 import {launchedGames, readProgress, storeLaunchedGames, writeProgress} from './storage.js';
 
@@ -20,9 +20,10 @@ const page = {
   nextFrame(callback) {
     requestAnimationFrame(() => {
       pollGamepads();
-      callback(now());
+      callback(eventTime());
     });
   },
+  now: eventTime,
   show,
   readProgress,
   writeProgress,

@@ -6,7 +6,7 @@
 // then. A limiter before the speakers keeps many sounds at once from
 // clipping. M, or the Sound button, switches them off and on; ?mute starts
 // without.
-import {game, now, params, running, state} from './state.js';
+import {eventTime, game, params, running, state} from './state.js';
 
 let audio = null, output = null;
 const buffers = [], names = [];
@@ -59,7 +59,7 @@ export function toggleSound() {
   label();
   // SOUND OFF or SOUND ON over the picture for a moment, the core's words
   // (the game's module only: the replay view's switch says it alone).
-  if (running() && game.module._brickplay_sound_switched) game.module._brickplay_sound_switched(state.muted ? 0 : 1, now());
+  if (running() && game.module._brickplay_sound_switched) game.module._brickplay_sound_switched(state.muted ? 0 : 1, eventTime());
 }
 
 // Silences every sound still playing, as the desktop's mute does.

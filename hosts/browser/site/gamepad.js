@@ -4,7 +4,7 @@
 // and the strongest left stick of all pads; the core moves the stylus
 // cursor, taps at it (A), launches (B) and pauses (Start). A button is down
 // while any pad holds it; when the last pad goes, what they held is let go.
-import {game, now, running} from './state.js';
+import {eventTime, game, running} from './state.js';
 
 let down = [], connected = false;
 
@@ -30,7 +30,7 @@ export function pollGamepads() {
     if (Math.abs(py) > Math.abs(y)) y = py;
   }
   m._brickplay_pad_stick(x, y);
-  const ms = now();
+  const ms = eventTime();
   game.constants.padButtons.forEach((b, i) => {
     const held = all.some((p) => p.buttons[b] && p.buttons[b].pressed);
     if (held !== !!down[i]) m._brickplay_pad(i, held ? 1 : 0, ms);

@@ -3,7 +3,7 @@
 // the focus and the page's launch and pause buttons. Nothing here knows the
 // device's codes or the steering; the module says which keys it used.
 import {displayPoint} from './canvas.js';
-import {game, now, running, state} from './state.js';
+import {eventTime, game, running, state} from './state.js';
 import {leavesKeyToControl, showLaunch} from './controls.js';
 
 const stage = document.getElementById('stage');
@@ -13,7 +13,17 @@ const pauseButton = document.getElementById('pause');
 function pointer(phase, e) {
   if (!running()) return;
   const [x, y] = displayPoint(e);
-  game.module._brickplay_pointer(game.constants[phase], e.button, x, y, e.pointerType === 'mouse' ? 0 : 1, now());
+  game.module._brickplay_pointer(game.constants[phase], e.button, x, y, e.pointerType === 'mouse' ? 0 : 1, eventTime(e));
+}
+
+// Moves as they come, where the browser has pointerrawupdate: pointermove
+// waits for the next animation frame, and the frames due by then would run
+// without the move.
+const raw = 'onpointerrawupdate' in window;
+if (raw) {
+  stage.addEventListener('pointerrawupdate', (e) => {
+    if (e.isPrimary) pointer('move', e);
+  });
 }
 
 // A finger or a pen held still on the play surface is button A, as the
@@ -49,7 +59,7 @@ stage.addEventListener('pointermove', (e) => {
     clearTimeout(longPress.timer);
     longPress = null;
   }
-  pointer('move', e);
+  if (!raw) pointer('move', e);
 });
 stage.addEventListener('pointerup', (e) => {
   if (!e.isPrimary) return;
@@ -64,30 +74,30 @@ function key(e, down) {
   const c = game.constants;
   const flags = (down ? c.down : 0) | (e.repeat ? c.repeat : 0) | (e.shiftKey ? c.shift : 0) |
                 (e.ctrlKey ? c.ctrl : 0) | (e.altKey ? c.alt : 0) | (e.metaKey ? c.meta : 0);
-  if (game.module._brickplay_key(e.keyCode, flags, now())) e.preventDefault();
+  if (game.module._brickplay_key(e.keyCode, flags, eventTime(e))) e.preventDefault();
 }
 window.addEventListener('keydown', (e) => key(e, true));
 window.addEventListener('keyup', (e) => key(e, false));
 
-function button(which, down) {
-  if (running()) game.module._brickplay_button(game.constants[which], down ? 1 : 0, now());
+function button(which, down, e) {
+  if (running()) game.module._brickplay_button(game.constants[which], down ? 1 : 0, eventTime(e));
 }
 launch.addEventListener('pointerdown', (e) => {
   e.preventDefault();
   if (!state.paused) launch.setPointerCapture(e.pointerId);
-  button('launch', true);
+  button('launch', true, e);
 });
 for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
-  launch.addEventListener(type, () => button('launch', false));
-pauseButton.addEventListener('click', () => button('pause', true));
+  launch.addEventListener(type, (e) => button('launch', false, e));
+pauseButton.addEventListener('click', (e) => button('pause', true, e));
 
 // The page's focus and visibility are the window's focus.
 let focused = true;
-function focusChanged() {
+function focusChanged(e) {
   const nowFocused = document.visibilityState === 'visible' && document.hasFocus();
   if (nowFocused === focused) return;
   focused = nowFocused;
-  if (running()) game.module._brickplay_focus(nowFocused ? 1 : 0, now());
+  if (running()) game.module._brickplay_focus(nowFocused ? 1 : 0, eventTime(e));
 }
 window.addEventListener('focus', focusChanged);
 window.addEventListener('blur', focusChanged);

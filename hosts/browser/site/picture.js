@@ -25,9 +25,11 @@ void main() { gl_FragColor = texture2D(frame, at); }`;
 
 function webgl(canvas) {
   // Every frame is drawn whole, so the drawing buffer need not be kept once
-  // shown (keeping it costs a copy of it at every frame).
+  // shown (keeping it costs a copy of it at every frame). Desynchronized:
+  // where the browser offers it, the canvas reaches the screen without
+  // waiting for the page's next frame.
   const options = {alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
-                   preserveDrawingBuffer: false, powerPreference: 'low-power'};
+                   preserveDrawingBuffer: false, powerPreference: 'low-power', desynchronized: true};
   const gl = canvas.getContext('webgl', options);
   if (!gl) return null;
   let texture = null, sized = false, last = null;
@@ -90,7 +92,7 @@ function webgl(canvas) {
 }
 
 function canvas2d(canvas, rgba) {
-  const context = canvas.getContext('2d', {alpha: false});
+  const context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   let image = null;
   return {
     kind: '2d',

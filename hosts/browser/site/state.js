@@ -7,6 +7,16 @@ const start = performance.now();
 // The page's millisecond clock, which the game's clock follows.
 export function now() { return Math.floor(performance.now() - start); }
 state.now = now;
+// The time the game's module is given for an event: its own time on that
+// clock (event.timeStamp: when the browser got it, not when its handler
+// runs), now without one; never before a time given earlier, as the host
+// core's times never go back.
+let lastEventTime = 0;
+export function eventTime(event = null) {
+  const t = event && event.timeStamp > 0 ? Math.floor(event.timeStamp - start) : now();
+  lastEventTime = Math.max(lastEventTime, Math.min(t, now()));
+  return lastEventTime;
+}
 
 // The game's module once it runs, and the numbers it gives the page.
 export const game = {module: null, constants: null};
