@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "flow/game.h"
-#include "flow/variables.h"
+#include "game/flow/game.h"
+#include "game/flow/variables.h"
 #include "shell/variables.h"
 
 extern "C" {

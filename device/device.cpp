@@ -1,6 +1,8 @@
 // What the device reports about itself: its OEM information string and its
 // default key list, the same on every backend but for the string's default.
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "backend.h"
@@ -23,6 +25,31 @@ const std::u16string& OemInfo() {
 
 namespace device {
 void ResetDevice() { oemSet = false; }
+}  // namespace device
+
+namespace ce {
+uint32_t RandState();
+void SetRandState(uint32_t value);
+}  // namespace ce
+
+namespace device {
+
+struct DeviceState {
+    std::shared_ptr<const MessageState> messages;
+    uint32_t rand;
+    DisplayState display;
+};
+
+std::shared_ptr<const DeviceState> SaveDeviceState() {
+    return std::make_shared<const DeviceState>(DeviceState{SaveMessages(), ce::RandState(), SaveDisplay()});
+}
+
+void RestoreDeviceState(const DeviceState& s) {
+    RestoreMessages(*s.messages);
+    ce::SetRandState(s.rand);
+    RestoreDisplay(s.display);
+}
+
 }  // namespace device
 
 namespace device {

@@ -29,6 +29,19 @@ void PostMessage(UINT message, WPARAM wParam, LPARAM lParam);
 // Asks the loop to end: WM_QUIT with this code once no other message waits.
 void RequestQuit(int exitCode);
 
+// The device's state between two frames, the same on every backend (the
+// classes, windows and queue, the frame report, the generator, the
+// display's flags and counts), for a host that runs frames and then goes
+// back to where it was (run-ahead). Not the display memory, which keeps
+// what those frames drew, nor the files (see HoldFiles).
+struct DeviceState;
+std::shared_ptr<const DeviceState> SaveDeviceState();
+void RestoreDeviceState(const DeviceState& state);
+// While held, a file opened for writing writes nothing when it is closed,
+// and no failure is reported: frames a host runs only to show them leave
+// the files as they were.
+void HoldFiles(bool held);
+
 // Called when a frame (GameFrame then Present) has finished: at the next poll
 // of the queue, or when the display is closed after the last frame. tick is
 // the clock value that frame's FrameTick read.

@@ -28,6 +28,7 @@ namespace {
 
 std::string rootFolder = ".";
 device::FileFailureHook failureHook = nullptr;
+bool held = false;  // device::HoldFiles
 
 struct OpenFile {
     bool used = false;
@@ -64,7 +65,7 @@ bool HostPath(LPCWSTR path, std::string* name) {
 }
 
 void Report(const std::string& path, const std::string& what) {
-    if (failureHook) failureHook("cannot save the progress file " + path + ": " + what);
+    if (failureHook && !held) failureHook("cannot save the progress file " + path + ": " + what);
 }
 
 }  // namespace
@@ -73,6 +74,7 @@ namespace device {
 void SetRootFolder(const std::string& folder) { rootFolder = folder.empty() ? "." : folder; }
 const std::string& RootFolder() { return rootFolder; }
 void SetFileFailureHook(FileFailureHook hook) { failureHook = hook; }
+void HoldFiles(bool hold) { held = hold; }
 }  // namespace device
 
 HANDLE CreateFileW(LPCWSTR path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
@@ -171,7 +173,7 @@ BOOL CloseHandle(HANDLE object) {
     OpenFile* f = FromHandle(object);
     if (!f) return 0;
     bool ok = true;
-    if (f->write && f->changed) {
+    if (f->write && f->changed && !held) {
         std::string why;
         ok = output::Replace(f->path, rootFolder, f->name, &f->file, f->oldSize, f->writes, &why);
         if (!ok) Report(f->path, why);

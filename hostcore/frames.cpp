@@ -6,7 +6,10 @@
 
 #include "core.h"
 #include "device/device.h"
+#include "game/flow/game.h"
 #include "session/writer.h"
+#include "shell/shell.h"
+#include "snapshot.h"
 
 namespace hostcore {
 namespace {
@@ -21,6 +24,8 @@ std::unique_ptr<session::SessionScript> script;
 // the text written so far, whether or not a sink takes it too.
 bool keeping = false;
 std::string kept;
+bool ahead = false;      // running the frames ahead
+bool lastAhead = false;  // and this is the last of them
 
 void Write(const std::string& text) {
     if (text.empty()) return;
@@ -34,21 +39,28 @@ void Begin() {
     std::string bytes;
     bool exists = session::SessionScript::ReadProgress(&bytes);
     script = std::make_unique<session::SessionScript>(static_cast<int16_t>(GXGetDefaultKeys(GX_NORMALKEYS).vkA));
-    Write(session::SessionScript::Header(exists, bytes) + session::SessionScript::DeviceSpeedLine(CurrentSettings().deviceFrameMs));
+    Write(session::SessionScript::Header(exists, bytes) + session::SessionScript::DeviceSpeedLine(CurrentSettings().deviceFrameMs) +
+          session::SessionScript::RunAheadLine(CurrentSettings().runAhead));
 }
 
 void OnDispatch(const MSG& message) {
+    if (ahead) return;
     if (script) Write(script->Message(message));
 }
+
+bool WillRunAhead() { return CurrentSettings().runAhead > 0 && !Paused() && game.quit != 1; }
 
 }  // namespace
 
 void AfterFrame(DWORD tick) {
+    // The second frame run ahead reports the first at its GXBeginDraw.
+    if (ahead) return;
     if (script) script->Frame();
     for (int i = 0; i < listenerCount; ++i) listeners[i](tick);
     NoticesAfterFrame(tick);
     MenusAfterFrame();
     InputAfterFrame();
+    if (!CurrentSettings().runAheadWhenShown) RunAhead();
 }
 
 
@@ -69,6 +81,7 @@ void StopFrames() {
 }
 
 void ResetFrames() {
+    ahead = lastAhead = false;
     FinishRecording();
     script.reset();
     keeping = false;
@@ -77,6 +90,36 @@ void ResetFrames() {
     listenerCount = 0;
 }
 
+
+void RunAhead() {
+    if (ahead || !WillRunAhead() || !device::DisplayWritten()) return;
+    int frames = std::min(CurrentSettings().runAhead, maxRunAhead);
+    // One snapshot, kept: its room is reused from frame to frame. The frames
+    // run ahead draw the back buffer anew, and their last picture is the one shown.
+    static Snapshot real;
+    real.Take(Snapshot::Picture::LeftOut);
+    ahead = true;
+    device::HoldFiles(true);
+    // As FrameTick runs a frame, without waiting for it to be due.
+    for (int i = 1; i <= frames; ++i) {
+        lastAhead = i == frames;
+        game.GameFrame();
+        Present();
+    }
+    device::HoldFiles(false);
+    real.Restore();
+    ahead = lastAhead = false;
+}
+
+bool ShowsFrame() { return ahead ? lastAhead : !WillRunAhead(); }
+
+bool RunningAhead() { return ahead; }
+
+bool ParseRunAhead(const std::string& text, int* frames) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + maxRunAhead) return false;
+    *frames = text[0] - '0';
+    return true;
+}
 
 void AddFrameListener(FrameListener listener) {
     if (listener && listenerCount < static_cast<int>(std::size(listeners))) listeners[listenerCount++] = listener;

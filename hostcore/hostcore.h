@@ -80,6 +80,13 @@ struct Settings {
     // a game in progress can be saved and resumed exactly (resume.h); a
     // close during a game then hands the saved game to Host::KeepGame.
     bool keepSession = false;
+    // Run-ahead: the picture shows the game this many frames on (0 off, 1 or
+    // 2; see RunAhead).
+    int runAhead = 0;
+    // The host calls RunAhead itself, just before it shows a frame, as it
+    // shows only some (the page, one an animation frame); else the core runs
+    // ahead after every frame.
+    bool runAheadWhenShown = false;
 };
 
 // ---- life cycle
@@ -174,6 +181,27 @@ bool LastStylus(int* x, int* y);
 // file's static initialisation.
 using FrameListener = void (*)(DWORD tick);
 void AddFrameListener(FrameListener listener);
+
+// ---- run-ahead: the player sees the game a frame or two on
+// The game draws its sprites where the last frame left them, so a move
+// shows a frame after it is applied. With Settings::runAhead N, after a
+// frame the core takes a Snapshot, runs N more frames at once with the
+// input as it stands, leaves the last one in display memory for the host to
+// show, and restores the snapshot: the game goes on from its real frame. The
+// frames run ahead reach no frame listener (no trace, no sound, no
+// recording) and write no file; what the game computes is the same with
+// run-ahead on or off.
+void RunAhead();
+// Whether the backend shows the frame just put in display memory (GXEndDraw):
+// always without run-ahead; with it, the last frame run ahead and not the
+// real frame before it, whose picture that one replaces at once.
+bool ShowsFrame();
+// While the frames run ahead are running.
+bool RunningAhead();
+// The largest run-ahead; the hosts' options refuse more.
+constexpr int maxRunAhead = 2;
+// "1" or "2" as a run-ahead; false for anything else.
+bool ParseRunAhead(const std::string& text, int* frames);
 
 // ---- the session recorder: a brickplay-sim script of everything the game
 // was sent, which replays frame for frame.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "hostcore.h"
 #include "output/output.h"
 #include "windowed.h"
 
@@ -59,6 +60,13 @@ constexpr WindowedOption table[] = {
      [](const std::string*, PlayerOptions* o) -> std::string {
          o->resume = false;
          return {};
+     }},
+    {"--run-ahead", "N",
+     "show the game N frames on, 1 or 2: the paddle answers the stylus a frame sooner; each frame "
+     "costs N more frames of the game's work",
+     false,
+     [](const std::string* v, PlayerOptions* o) -> std::string {
+         return v && ParseRunAhead(*v, &o->runAhead) ? "" : "--run-ahead needs 1 or 2 frames";
      }},
     {"--mute", nullptr, "start without sound (M switches it on and off)", true,
      [](const std::string*, PlayerOptions* o) { return Flag(&o->mute); }},

@@ -29,6 +29,7 @@ struct PlayerOptions {
     uint32_t deviceFrameMs = hostcore::deviceFrameMs;  // frames at least this far apart, the handheld's speed; 0: off
     bool autopause = true;  // losing the focus pauses the game
     bool mute = false;      // start without sound (M switches)
+    int runAhead = 0;       // frames the picture leads the game by (hostcore::RunAhead); 0: off
     bool resume = true;     // a window closed during a game resumes it at the next start
     std::string replay;     // a recording to watch instead of playing
 };

@@ -30,6 +30,13 @@ public:
     // (the simulator runs frames as the script says), a reader wants it.
     static std::string DeviceSpeedLine(uint32_t deviceFrameMs);
 
+    // The header's note of run-ahead, which only the picture had: the game
+    // ran as without it, and so does the replay.
+    static std::string RunAheadLine(int frames) {
+        if (frames <= 0) return std::string();
+        return "# run-ahead: the picture led the game by " + std::to_string(frames) + (frames == 1 ? " frame\n" : " frames\n");
+    }
+
     // A message handed to the window procedure; the text to append (the
     // frames run since the last message, then the message itself).
     std::string Message(const MSG& m) {

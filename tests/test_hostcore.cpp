@@ -3,6 +3,8 @@
 // pause out; the game's clock and frame pacing across a pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "hostcore/core.h"
 #include "hostcore/hostcore.h"
 #include "hostcore/screen.h"
+#include "sound/listener.h"
 #include "output/output.h"
 #include "session/writer.h"
 
@@ -579,6 +582,152 @@ TEST(HostCore, SessionThroughTheCoreReplaysFrameForFrame) {
     std::set<std::string> places;
     for (const std::string& line : session.trace) places.insert(TraceValue(line, "stylusMoveX"));
     EXPECT_GT(places.size(), 10u);
+}
+
+// ---- run-ahead
+
+// A session through the core as above, with run-ahead: what the game
+// computed (recording, trace, sounds, progress file), what the display held
+// when each frame's run-ahead was done, and what the file service did while
+// frames ran ahead.
+struct AheadRun {
+    std::string recorded, progress;
+    std::vector<std::string> trace, sounds, shown;
+    int aheadFileSteps = 0;
+};
+AheadRun* aheadRun = nullptr;
+sound::Listener aheadListener;
+bool aheadFrameSeen = false;
+
+AheadRun RunWithRunAhead(const std::vector<Step>& steps, int runAhead) {
+    AheadRun r;
+    aheadRun = &r;
+    std::string root = FreshProcess();
+    hostcore::Reset();
+    session = Session{};
+    session.steps = &steps;
+    hostcore::AddFrameListener([](DWORD tick) {
+        ++session.frames;
+        aheadRun->trace.push_back(TraceLine(session.frames, tick, true));
+        sound::Heard h = aheadListener.AfterFrame();
+        aheadRun->sounds.push_back(std::to_string(h.events) + " " + std::to_string(h.brickColour));
+        aheadFrameSeen = true;
+    });
+    aheadListener.Start();
+    // The steps of a save, which reading never takes.
+    output::SetFileStepHook([](const char* step) {
+        static const std::set<std::string> saving = {"create", "write", "sync", "rename", "syncdir"};
+        if (hostcore::RunningAhead() && saving.count(step)) ++aheadRun->aheadFileSteps;
+        return 0;
+    });
+    hostcore::Settings settings;
+    settings.runAhead = runAhead;
+    hostcore::Start(nullptr, settings, 0);
+    hostcore::StartRecording([](const std::string& text) { aheadRun->recorded += text; });
+    // At the poll after a frame its run-ahead is done: the display shows
+    // what the player would see.
+    device::SetPollHook([] {
+        if (aheadFrameSeen) {
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(DisplayPixelHash()));
+            aheadRun->shown.resize(session.frames);
+            aheadRun->shown.back() = hex;
+            aheadFrameSeen = false;
+        }
+        SessionPoll();
+    });
+    EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, nullptr, SW_SHOW), 0);
+    device::SetPollHook(nullptr);
+    output::SetFileStepHook(nullptr);
+    hostcore::Stop();
+    hostcore::Reset();
+    r.progress = ReadFileBytes(root + "/dazED.dat");
+    aheadRun = nullptr;
+    return r;
+}
+
+// The recording without its note of run-ahead.
+std::string WithoutRunAheadNote(const std::string& text) {
+    size_t at = text.find("# run-ahead: ");
+    if (at == std::string::npos) return text;
+    return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+}
+
+// The frames after which each message of a recording came.
+std::vector<uint64_t> MessageFrames(const std::string& text) {
+    std::vector<uint64_t> at;
+    uint64_t frames = 0;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find('\n', from);
+        std::string line = text.substr(from, end - from);
+        from = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("frames ", 0) == 0)
+            frames += std::stoull(line.substr(7));
+        else
+            at.push_back(frames);
+    }
+    return at;
+}
+
+// Play, then the quit dialog left to count down: its run-out returns to the
+// title and saves, which a frame run ahead reaches one frame before the game.
+const std::vector<Step> aheadSteps = {
+    {0, Focus(true)},
+    {0, Move(120, 160)},
+    {200, Click(120, 234)},  // START
+    {1500, Move(60, 290)},
+    {1600, Move(150, 290)},
+    {1700, Down(keys::space)},
+    {1800, Up(keys::space)},
+    {1900, Move(90, 290)},
+    {2300, Click(26, 275)},  // the quit icon: the dialog opens and counts down
+    {15500, Close()},
+};
+
+TEST(HostCore, RunAheadChangesNothingTheGameComputes) {
+    AheadRun off = RunWithRunAhead(aheadSteps, 0);
+    ASSERT_GT(off.trace.size(), 500u);
+    EXPECT_EQ(off.recorded.find("# run-ahead"), std::string::npos);
+    EXPECT_FALSE(off.progress.empty()) << "the countdown's run-out saves";
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "run-ahead " << n);
+        AheadRun on = RunWithRunAhead(aheadSteps, n);
+        EXPECT_NE(on.recorded.find("# run-ahead: the picture led the game by " + std::to_string(n) + " frame"),
+                  std::string::npos);
+        EXPECT_EQ(WithoutRunAheadNote(on.recorded), off.recorded) << "the recording, but for its note";
+        ASSERT_EQ(on.trace.size(), off.trace.size());
+        for (size_t i = 0; i < on.trace.size(); ++i) ASSERT_EQ(on.trace[i], off.trace[i]) << "frame " << i + 1;
+        EXPECT_EQ(on.sounds, off.sounds) << "the sounds are the real frames' only";
+        EXPECT_EQ(on.progress, off.progress);
+        EXPECT_EQ(on.aheadFileSteps, 0) << "a frame run ahead wrote the progress file";
+        EXPECT_EQ(off.aheadFileSteps, 0);
+    }
+}
+
+TEST(HostCore, RunAheadShowsTheFrameNFramesOnWhileTheInputHolds) {
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "run-ahead " << n);
+        AheadRun on = RunWithRunAhead(aheadSteps, n);
+        SimOptions options;
+        options.root = TempFolder();
+        SimRun sim = RunScriptText(WithoutRunAheadNote(on.recorded), "recording", options);
+        ASSERT_EQ(sim.frames.size(), on.trace.size());
+        std::vector<uint64_t> messages = MessageFrames(on.recorded);
+        size_t checked = 0, differ = 0;
+        for (uint64_t k = 1; k + n <= sim.frames.size() && k <= on.shown.size(); ++k) {
+            // Steady: no message between frame k and frame k + n.
+            bool steady = std::none_of(messages.begin(), messages.end(), [&](uint64_t m) { return m >= k && m < k + n; });
+            if (!steady || on.shown[k - 1].empty()) continue;
+            ++checked;
+            std::string ahead = TraceValue(sim.frames[k + n - 1], "display");
+            ASSERT_EQ(on.shown[k - 1], ahead) << "after frame " << k << " the display showed another frame than " << k + n;
+            if (ahead != TraceValue(sim.frames[k - 1], "display")) ++differ;
+        }
+        EXPECT_GT(checked, 500u);
+        EXPECT_GT(differ, 100u) << "the frames shown are not the game's own";
+    }
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ inline const char* const rootFolder = "/device";
 Pacer& Clock();
 
 // ---- display.cpp: the frame and the canvas
-// Puts the last finished frame on the canvas, if it has not been shown yet.
-void ShowFrame();
+// Puts the last finished frame on the canvas, if it has not been shown yet;
+// with run-ahead, when ahead, the frames run ahead of it first, the last one
+// shown instead (not while the display closes).
+void ShowFrame(bool ahead = true);
 // The frame in display memory goes to the canvas even though no frame has finished (a resume).
 void ShowFrameAgain();
 

@@ -39,11 +39,13 @@ namespace browser {
 
 void ShowFrameAgain() {
     unshown = true;
-    ShowFrame();
+    ShowFrame(false);
 }
 
-void ShowFrame() {
+void ShowFrame(bool ahead) {
     if (!unshown) return;
+    // The frames run ahead put their last picture in the frame (and mark it unshown again).
+    if (ahead) hostcore::RunAhead();
     unshown = false;
     brickplay_show(frame);
 }
@@ -79,7 +81,7 @@ namespace device {
 
 DisplayFrame Frame() { return {reinterpret_cast<unsigned char*>(frame), 2, browser::displayWidth * 2, 16}; }
 bool OpenDisplay(HWND) { return true; }
-void CloseDisplay() { browser::ShowFrame(); }
+void CloseDisplay() { browser::ShowFrame(true); }
 void FrameFinished() { unshown = true; }
 
 }  // namespace device

@@ -81,6 +81,14 @@ bool StartInput() {
         brickplay_refused("device", "?device= needs the handheld's speed in milliseconds from 1 to 1000, or off");
         return false;
     }
+    // As the desktop's --run-ahead: ?runahead=1 or 2 shows the game that many frames on.
+    length = brickplay_page_value("runahead", value, sizeof value);
+    if (length >= 0 && (length >= static_cast<int>(sizeof value) || !hostcore::ParseRunAhead(value, &settings.runAhead))) {
+        brickplay_refused("runahead", "?runahead= needs 1 or 2 frames");
+        return false;
+    }
+    // The page shows one frame an animation frame: it runs ahead only before that one.
+    settings.runAheadWhenShown = true;
     settings.launchedGames = brickplay_launched_games();
     // As the desktop's --no-resume: ?no-resume neither resumes nor saves the game.
     settings.keepSession = brickplay_page_flag("no-resume") == 0;

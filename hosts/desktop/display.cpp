@@ -185,6 +185,8 @@ bool OpenDisplay(HWND) {
 void CloseDisplay() { desktop::CloseRenderer(); }
 
 void FrameFinished() {
+    // With run-ahead the frame run ahead of this one is shown in its place.
+    if (!hostcore::ShowsFrame()) return;
     // A frame like the one on screen (a still screen such as the title) is
     // not sent again: the window keeps showing it, and the host rests.
     if (std::memcmp(frame, shown, sizeof frame) == 0 && !overlayChanged) return;

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     hostcore::Settings settings;
     settings.autopause = o.autopause;
     settings.deviceFrameMs = o.deviceFrameMs;
+    settings.runAhead = o.runAhead;
     settings.launchedGames = desktop::LoadLaunchedGames();
     settings.keepSession = o.resume;
     hostcore::Start(&desktop::CoreHost(), settings, desktop::Now());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/backend.h"
+#include "hostcore/hostcore.h"
 #include "hostcore/screen.h"
 #include "win32.h"
 #include "winhost.h"
@@ -34,6 +35,9 @@ bool OpenDisplay(HWND) {
 
 void CloseDisplay() {}
 
-void FrameFinished() { windows::Repaint(); }
+void FrameFinished() {
+    // With run-ahead the frame run ahead of this one is shown in its place.
+    if (hostcore::ShowsFrame()) windows::Repaint();
+}
 
 }  // namespace device

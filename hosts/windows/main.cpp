@@ -69,6 +69,7 @@ int main() {
     hostcore::Settings settings;
     settings.autopause = o.autopause;
     settings.deviceFrameMs = o.deviceFrameMs;
+    settings.runAhead = o.runAhead;
     if (!windows::dataFolder.empty()) settings.launchedGames = hostcore::LoadLaunchedGames(windows::dataFolder);
     settings.keepSession = o.resume;
     hostcore::Start(&windows::CoreHost(), settings, windows::Now());
