@@ -7,6 +7,7 @@
 
 #include "game/flow/variables.h"
 #include "play_frame.h"
+#include "hostcore/hostcore.h"
 
 namespace {
 
@@ -37,6 +38,29 @@ void BM_PlayFrameEveryAnimationFrame(benchmark::State& state) {
     if (gameState != 50 || ballState != 1) state.SkipWithError("the frame left play or lost the ball");
 }
 BENCHMARK(BM_PlayFrameEveryAnimationFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// The play frame with run-ahead (1 or 2 frames): the frame, then the core's
+// snapshot, the frames run ahead and the restore, as a host with
+// --run-ahead N pays for each frame (without the window's picture).
+void BM_RunAheadFrame(benchmark::State& state) {
+    StartPlayFrame();
+    hostcore::Reset();
+    hostcore::Settings settings;
+    settings.runAhead = static_cast<int>(state.range(0));
+    // The loop reports a frame at its next poll, which this one has not:
+    // the frames run ahead right here instead.
+    settings.runAheadWhenShown = true;
+    hostcore::Start(nullptr, settings, 0);
+    for (auto _ : state) {
+        ResetPlayFrame();
+        RunPlayFrame();
+        hostcore::RunAhead();
+        benchmark::DoNotOptimize(backBuffer[0]);
+    }
+    hostcore::Reset();
+    if (gameState != 50 || ballState != 1) state.SkipWithError("the frame left play or lost the ball");
+}
+BENCHMARK(BM_RunAheadFrame)->Arg(1)->Arg(2);
 
 void BM_PlayFrameFloor(benchmark::State& state) {
     StartPlayFrame();

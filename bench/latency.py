@@ -202,10 +202,23 @@ def run_level(a, x, probe, tmp, level):
         games.append((drawn["start"] - applied["start"]) / 1e6)
         presents.append((m["seen"] - drawn["start"]) / 1e6)
     check(len(totals) >= a.moves * 0.9, "only %d of %d moves matched the game's frames" % (len(totals), a.moves))
+    # A real frame's work: from its start to the end of its last Present
+    # (the frames run after it ahead, the window's picture).
+    work = []
+    for i, f in enumerate(frames):
+        if f["ahead"] or f["state"] != 50:
+            continue
+        end = f["end"]
+        for g in frames[i + 1:]:
+            if not g["ahead"]:
+                break
+            end = g["end"]
+        work.append((end - f["start"]) / 1e3)
     print("desktop %-6s frames %4.1f ms apart, %d moves: input to pixels %s ms (median / p95 / max)" % (
         level, gap_ms, len(totals), summary(totals)))
     print("   parts: wait for the frame %s, the game's frame %s, presentation %s%s" % (
         summary(waits), summary(games), summary(presents), ", %d unmatched" % unmatched if unmatched else ""))
+    print("   a play frame's work (the frame, the frames run ahead, the picture in the window): %s us" % summary(work))
     return statistics.median(totals)
 
 

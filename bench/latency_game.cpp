@@ -1,8 +1,9 @@
 // Linked into brickplay_timed only: the desktop game that writes, for every
 // frame it runs, when it started and when its Present returned (the window
 // has its picture by then), on the monotonic clock, with the stylus and the
-// paddle as the frame found them, to $BRICKPLAY_LATENCY_LOG. The latency
-// benchmark (bench/latency.py) matches its pointer moves against these lines.
+// paddle as the frame found them, and whether it was a frame run ahead, to
+// $BRICKPLAY_LATENCY_LOG. The latency benchmark (bench/latency.py) matches
+// its pointer moves against these lines.
 // The calls are caught at link time (--wrap), so the game's own code and the
 // shipped host stay as they are.
 #include <time.h>
@@ -12,6 +13,7 @@
 
 #include "game/flow/game.h"
 #include "game/flow/variables.h"
+#include "hostcore/hostcore.h"
 #include "shell/variables.h"
 
 extern "C" {
@@ -61,8 +63,9 @@ void __wrap__ZN4Game9GameFrameEv(Game* self) {
 void __wrap__Z7Presentv() {
     __real__Z7Presentv();
     if (!out) return;
-    // start_ns present_end_ns gameState stylusMoveX paddleX
-    std::fprintf(out, "%lld %lld %d %d %d\n", frameStart, NowNs(), startState, startStylus, startPaddle);
+    // start_ns present_end_ns gameState stylusMoveX paddleX [ahead]
+    std::fprintf(out, "%lld %lld %d %d %d%s\n", frameStart, NowNs(), startState, startStylus, startPaddle,
+                 hostcore::RunningAhead() ? " ahead" : "");
     std::fflush(out);
 }
 
