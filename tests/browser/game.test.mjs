@@ -327,6 +327,42 @@ test('a recorded session replays in brickplay-sim frame for frame, from the prog
   }
 });
 
+test('?runahead=1 shows the frame after the game\'s, and the recording replays frame for frame, noting it', async (t) => {
+  const page = await game(t, DESKTOP, {query: 'trace&runahead=1'});
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  await page.keyboard.down('ArrowUp');
+  await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
+  await page.keyboard.up('ArrowUp');
+  // The input holds still from here: each picture is the one the game's next frame makes.
+  await page.waitForTimeout(100);
+  const shown = [];
+  for (let i = 0; i < 8; ++i) {
+    shown.push(await canvasHash(page));
+    await page.waitForTimeout(60);
+  }
+  const script = await page.evaluate(() => Module.UTF8ToString(Module._brickplay_recording()));
+  assert.match(script, /^# run-ahead: the picture led the game by 1 frame$/m);
+  const replay = simTrace(script, recordedProgress(script));
+  const live = await traceFrames(page);
+  assert.ok(replay.length > shown[shown.length - 1].frame + 1, 'the recording ends before the pictures read');
+  for (let i = 0; i < replay.length; ++i) {
+    const {tick: a, ...want} = live[i], {tick: b, ...got} = replay[i];
+    assert.deepEqual(got, want, 'frame ' + (i + 1) + ' differs');
+  }
+  let ahead = 0;
+  for (const s of shown) {
+    assert.equal(s.hash, replay[s.frame].display, 'after frame ' + s.frame + ' the canvas shows another frame than ' + (s.frame + 1));
+    if (s.hash !== replay[s.frame - 1].display) ++ahead;
+  }
+  assert.ok(ahead >= 4, 'the pictures were the game\'s own frames, not the ones after');
+  // Only 1 or 2: anything else is refused as ?device= is.
+  const bad = await game(t, DESKTOP, {query: 'trace&runahead=3'});
+  await bad.waitForFunction(() => window.brickplay.ended, null, {timeout: 5000});
+  assert.match(await bad.textContent('#notice'), /^BrickPlay: \?runahead= needs 1 or 2 frames\./);
+});
+
 test('sound starts with the first tap, plays what brickplay-sim hears, and M silences it', async (t) => {
   const page = await game(t);
   await waitFrame(page, 'the title', title);
