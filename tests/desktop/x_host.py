@@ -506,6 +506,40 @@ def scenario_notices(a, x, tmp, env):
     check(count == "1\n", "the launched games file holds %r, not 1" % count)
 
 
+def scenario_run_ahead(a, x, tmp, env):
+    """--run-ahead 1: the window shows the game a frame on. With frames 200 ms
+    apart and the input still, a picture taken while no frame ran is the
+    replay's frame after the last one the game ran; the recording replays
+    frame for frame (the trace's display too, which is the game's own frame)
+    and notes run-ahead in a comment only."""
+    s = Session(a, x, tmp, env, ["--run-ahead", "1", "--device-speed", "200"], name="ahead")
+    s.to_play()
+    s.key("space", hold=0.45)
+    s.wait_frame("the ball in flight", lambda f: f["ballState"] == 1)
+    samples = []
+    for _ in range(12):
+        before = s.count()
+        shot = x.screenshot()
+        samples.append((before, s.count(), shot))
+    window = s.game.geometry()
+    text = s.end_and_replay()
+    check("# run-ahead: the picture led the game by 1 frame" in text.splitlines(),
+          "the recording does not note run-ahead:\n" + text)
+    frames, _ = replay(a.sim, s.recording, os.path.join(tmp, "ahead-replay"))
+    exact = 0
+    for before, after, shot in samples:
+        h, why = picture(shot, window)
+        check(h is not None, "the window holds no picture: %s" % why)
+        shown = [f["frame"] for f in frames if f["display"] == h]
+        check(shown, "a picture in the window is no frame of the replay")
+        check(any(before + 1 <= n <= after + 1 for n in shown),
+              "the window showed frame %s while the game ran frames %d to %d" % (shown, before, after))
+        if before == after and before + 1 in shown and before not in shown:
+            exact += 1
+    print("%d of %d pictures taken between two frames showed the frame after the game's" % (exact, len(samples)))
+    check(exact >= 2, "too few pictures showed the frame after the game's")
+
+
 SCENARIOS = {
     "speed": scenario_speed,
     "pause": scenario_pause,
@@ -513,6 +547,7 @@ SCENARIOS = {
     "gamepad": scenario_gamepad,
     "window": scenario_window,
     "notices": scenario_notices,
+    "run_ahead": scenario_run_ahead,
 }
 
 
