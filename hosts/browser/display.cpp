@@ -81,7 +81,7 @@ namespace device {
 
 DisplayFrame Frame() { return {reinterpret_cast<unsigned char*>(frame), 2, browser::displayWidth * 2, 16}; }
 bool OpenDisplay(HWND) { return true; }
-void CloseDisplay() { browser::ShowFrame(true); }
+void CloseDisplay() { browser::ShowFrame(false); }
 void FrameFinished() { unshown = true; }
 
 }  // namespace device
