@@ -512,6 +512,12 @@ def scenario_run_ahead(a, x, tmp, env):
     replay's frame after the last one the game ran; the recording replays
     frame for frame (the trace's display too, which is the game's own frame)
     and notes run-ahead in a comment only."""
+    # A player past the first games: no launch hint over the picture.
+    env = dict(env)
+    env["XDG_DATA_HOME"] = os.path.join(tmp, "ahead-data")
+    os.makedirs(os.path.join(env["XDG_DATA_HOME"], "brickplay"))
+    with open(os.path.join(env["XDG_DATA_HOME"], "brickplay", "launched-games"), "w") as f:
+        f.write("3\n")
     s = Session(a, x, tmp, env, ["--run-ahead", "1", "--device-speed", "200"], name="ahead")
     s.to_play()
     s.key("space", hold=0.45)
@@ -531,7 +537,7 @@ def scenario_run_ahead(a, x, tmp, env):
         h, why = picture(shot, window)
         check(h is not None, "the window holds no picture: %s" % why)
         shown = [f["frame"] for f in frames if f["display"] == h]
-        check(shown, "a picture in the window is no frame of the replay")
+        check(shown, "a picture in the window, taken after frame %d, is no frame of the replay (%s)" % (before, h))
         check(any(before + 1 <= n <= after + 1 for n in shown),
               "the window showed frame %s while the game ran frames %d to %d" % (shown, before, after))
         if before == after and before + 1 in shown and before not in shown:
