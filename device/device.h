@@ -37,6 +37,11 @@ void RequestQuit(int exitCode);
 struct DeviceState;
 std::shared_ptr<const DeviceState> SaveDeviceState();
 void RestoreDeviceState(const DeviceState& state);
+// Takes the first message of the queue, as PeekMessageW would, but without
+// polling the host or reporting a frame; false when the queue is empty.
+// For frames a host runs ahead, which take the input already queued (the
+// device state they started from puts the queue back).
+bool TakeQueuedMessage(MSG* message);
 // While held, a file opened for writing writes nothing when it is closed,
 // and no failure is reported: frames a host runs only to show them leave
 // the files as they were.

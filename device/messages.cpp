@@ -148,6 +148,13 @@ void RestoreLoop(const LoopState& s) {
 
 namespace device {
 
+bool TakeQueuedMessage(MSG* message) {
+    if (queue.empty()) return false;
+    *message = queue.front();
+    queue.pop_front();
+    return true;
+}
+
 void PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m{};
     m.hwnd = device::MainWindow();

@@ -100,6 +100,15 @@ void RunAhead() {
     real.Take(Snapshot::Picture::LeftOut);
     ahead = true;
     device::HoldFiles(true);
+    // The input already queued reaches the next frame first, so the frames
+    // ahead take it too; only input, since a close or a change of focus
+    // would reach the host's window.
+    MSG m;
+    while (device::TakeQueuedMessage(&m)) {
+        bool input = m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONDOWN ||
+                     m.message == WM_KEYDOWN || m.message == WM_KEYUP;
+        if (input) DispatchMessageW(&m);
+    }
     // As FrameTick runs a frame, without waiting for it to be due.
     for (int i = 1; i <= frames; ++i) {
         lastAhead = i == frames;

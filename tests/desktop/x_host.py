@@ -521,12 +521,18 @@ def scenario_run_ahead(a, x, tmp, env):
     s = Session(a, x, tmp, env, ["--run-ahead", "1", "--device-speed", "200"], name="ahead")
     s.to_play()
     s.key("space", hold=0.45)
-    s.wait_frame("the ball in flight", lambda f: f["ballState"] == 1)
+    flying = s.wait_frame("the ball in flight", lambda f: f["ballState"] == 1)
+    # The key's release reaches the game two frames on at most; from then on
+    # the input holds still, and a frame run ahead is the game's next.
+    s.wait_frame("two frames more", lambda f: f["frame"] >= flying["frame"] + 2)
     samples = []
     for _ in range(12):
         before = s.count()
         shot = x.screenshot()
         samples.append((before, s.count(), shot))
+        time.sleep(0.07)
+    # The frame after the last picture is in the recording too.
+    s.wait_frame("the frame after the pictures", lambda f: f["frame"] >= samples[-1][1] + 2)
     window = s.game.geometry()
     text = s.end_and_replay()
     check("# run-ahead: the picture led the game by 1 frame" in text.splitlines(),
