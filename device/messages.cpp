@@ -101,32 +101,21 @@ HWND MainWindow() {
 
 HWND LastForeground() { return foregroundRequest; }
 
+// The whole queue's state: the windows and their classes beside the loop's.
 struct MessageState {
     std::vector<WindowClass> classes;
     std::vector<Window> windows;
-    std::deque<MSG> queue;
-    bool quitRequested;
-    int quitCode;
-    bool framePending;
-    DWORD frameTick, lastTickRead;
-    HWND foregroundRequest;
+    LoopState loop;
 };
 
 std::shared_ptr<const MessageState> SaveMessages() {
-    return std::make_shared<const MessageState>(MessageState{classes, windows, queue, quitRequested, quitCode,
-                                                             framePending, frameTick, lastTickRead, foregroundRequest});
+    return std::make_shared<const MessageState>(MessageState{classes, windows, SaveLoop()});
 }
 
 void RestoreMessages(const MessageState& s) {
     classes = s.classes;
     windows = s.windows;
-    queue = s.queue;
-    quitRequested = s.quitRequested;
-    quitCode = s.quitCode;
-    framePending = s.framePending;
-    frameTick = s.frameTick;
-    lastTickRead = s.lastTickRead;
-    foregroundRequest = s.foregroundRequest;
+    RestoreLoop(s.loop);
 }
 
 LoopState SaveLoop() {
