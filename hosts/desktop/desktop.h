@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fullscreen.h"
 #include "hostcore/hostcore.h"
 #include "hostcore/windowed.h"
 #include "device/platform.h"
@@ -41,8 +42,10 @@ void CloseWindow();
 // ---- display.cpp: the picture in the window
 void OpenRenderer();
 void CloseRenderer();
-void ToggleFullscreen();
+void ToggleFullscreen();  // refused, said once, where full screen cannot be had
 void LeaveFullscreen();  // a window stays as it is
+// Whether full screen can be had (fullscreen.h), the first refusal said.
+bool FullscreenOrSay(SDL_Window* window);
 void Repaint();  // shows the last frame again (exposure, resize, pause)
 void OverlayChanged();  // the gamepad cursor moved: shown with the next frame
 // ---- icon.cpp

@@ -146,6 +146,9 @@ void LeaveFullscreen() {
 void ToggleFullscreen() {
     if (!Window()) return;
     bool full = SDL_GetWindowFlags(Window()) & SDL_WINDOW_FULLSCREEN;
+    // Without a window manager SDL would draw for a screen-sized window
+    // that stays as it was: the picture offset and cut.
+    if (!full && !FullscreenOrSay(Window())) return;
     SDL_SetWindowFullscreen(Window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     Show();
 }

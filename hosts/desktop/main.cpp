@@ -53,6 +53,14 @@ const Options& CurrentOptions() { return options; }
 
 void Say(const std::string& line) { std::fprintf(stderr, "brickplay: %s\n", line.c_str()); }
 
+bool FullscreenOrSay(SDL_Window* window) {
+    if (FullscreenGranted(window)) return true;
+    static bool said = false;
+    if (!said) Say(fullscreenRefused);
+    said = true;
+    return false;
+}
+
 }  // namespace desktop
 
 int main(int argc, char** argv) {

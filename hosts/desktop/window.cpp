@@ -92,12 +92,15 @@ void WindowCreated(HWND, LPCWSTR title) {
         videoStarted = true;
     }
     int scale = StartScale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (desktop::CurrentOptions().fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window = SDL_CreateWindow(WindowTitle(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              desktop::displayWidth * scale, desktop::displayHeight * scale, flags);
+                              desktop::displayWidth * scale, desktop::displayHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         desktop::Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
         return;
+    }
+    // --fullscreen as F11 would: refused, said, where it cannot be had.
+    if (desktop::CurrentOptions().fullscreen) {
+        if (desktop::FullscreenOrSay(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     // Below one whole scale the picture would shrink and lose pixels.
     SDL_SetWindowMinimumSize(window, desktop::displayWidth, desktop::displayHeight);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bar.h"
+#include "hosts/desktop/fullscreen.h"
 #include "hostcore/command_line.h"
 #include "output/output.h"
 #include "replay/engine.h"
@@ -29,7 +30,8 @@ const char* const usage =
     "Plays a recording (any brickplay-sim script, such as a recorded session) in a window.\n"
     "  Space, P: pause or resume   . : one frame on while paused   1 2 4 8: speed\n"
     "  Left, Right: 5 s back or on   Home: the start   N: the next stage's start\n"
-    "  M: sound off or on   Escape: end   gamepad: Start pauses, the shoulders change the speed\n"
+    "  M: sound off or on   F11: full screen   Escape: end\n"
+    "  gamepad: Start pauses, the shoulders change the speed\n"
     "  --frame N starts paused at frame N\n"
     "  --trace TRACE writes brickplay-sim's trace line of every frame the viewer is given, in that order\n";
 
@@ -136,6 +138,18 @@ void Show(const replay::Frame& f) {
     view.presentedNs = Now();
 }
 
+// Full screen on or off; refused, said once, where it cannot be had (on X
+// with no window manager the picture would be drawn offset and cut).
+void SetFullscreen(bool on) {
+    if (on && !desktop::FullscreenGranted(window)) {
+        static bool said = false;
+        if (!said) std::fprintf(stderr, "brickplay-replay: %s\n", desktop::fullscreenRefused);
+        said = true;
+        return;
+    }
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
 void SetSpeed(int speed) {
     view.speed = speed < 1 ? 1 : speed > 8 ? 8 : speed;
     view.anchored = false;
@@ -146,6 +160,11 @@ bool Handle(const SDL_Event& e, const replay::Frame& f, replay::Request* r, bool
     using R = replay::Request;
     if (e.type == SDL_QUIT) return *r = {R::Stop}, true;
     if (e.type == SDL_WINDOWEVENT) {
+        *redraw = true;
+        return false;
+    }
+    if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+        SetFullscreen(!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN));
         *redraw = true;
         return false;
     }
@@ -316,8 +335,8 @@ int main(int argc, char** argv) {
     }
     if (scale == 0) scale = 1;
     window = SDL_CreateWindow("BrickPlay replay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240 * scale,
-                              height * scale,
-                              SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                              height * scale, SDL_WINDOW_RESIZABLE);
+    if (window && options.fullscreen) SetFullscreen(true);
     // As the game's window: a copy scaled by the renderer needs no GPU
     // driver, so none is loaded (SDL_RENDER_DRIVER overrides).
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);

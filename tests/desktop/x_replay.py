@@ -343,8 +343,28 @@ def scenario_trace(a, x, tmp, env):
     check(frames[start - 1]["display"] != frames[start - 1]["fb"], "frame %d shows its own back buffer" % start)
 
 
+def scenario_unmanaged_fullscreen(a, x, tmp, env):
+    """With no window manager, F11 and --fullscreen are refused with one
+    line and the picture and its bar stay whole in the window."""
+    path, frames = recording(a, tmp)
+    for argv in (["--scale", "1"], ["--fullscreen"]):
+        game = Game(x, a.viewer, argv + ["--mute", "--frame", "100", path], env, "viewer")
+        game.wait_for("frame 100", lambda: shown(game) == frames[99]["display"])
+        size = game.geometry()[2:]
+        bar = bar_shown(game)
+        x.tool("xdotool", "key", "--window", game.wid, "F11")
+        time.sleep(0.5)  # long enough for SDL to have drawn for another size
+        check(game.geometry()[2:] == size and shown(game) == frames[99]["display"] and bar_shown(game) == bar,
+              "%s: the picture is not whole after F11" % " ".join(argv))
+        x.tool("xdotool", "key", "--window", game.wid, "Escape")
+        rc, _, err = game.wait_exit()
+        ours = [line for line in err.splitlines() if not line.startswith("CRITICAL:")]  # SDL's disk audio driver
+        said = "brickplay-replay: full screen needs a window manager here; the window stays as it is"
+        check(rc == 0 and ours == [said], "%s without a window manager gave %d: %r" % (" ".join(argv), rc, err))
+
+
 SCENARIOS = {"controls": scenario_controls, "end": scenario_end, "sound": scenario_sound,
-             "gamepad": scenario_gamepad, "trace": scenario_trace}
+             "gamepad": scenario_gamepad, "trace": scenario_trace, "unmanaged_fullscreen": scenario_unmanaged_fullscreen}
 
 
 def main():

@@ -646,7 +646,38 @@ def scenario_resume(a, x, tmp, env):
     check(not os.path.exists(saved), "the refused saved game is still there")
 
 
+REFUSED = "brickplay: full screen needs a window manager here; the window stays as it is"
+
+
+def scenario_unmanaged_fullscreen(a, x, tmp, env):
+    """With no window manager to grant full screen (SDL would then draw for
+    a screen-sized window that stays as it was: the picture offset and cut,
+    and a second F11 left it so), F11 and --fullscreen are refused with one
+    line, and the picture stays whole in the window as it was."""
+    title = title_hash(a.sim, tmp)
+    game = Game(x, a.game, ["--scale", "2", "--root", os.path.join(tmp, "root")], env)
+    game.wait_for("the title in the window", lambda: game.shown() == title)
+    game.move(120, 160)  # the keys go where the pointer is
+    for press in ("the first", "a second"):
+        x.tool("xdotool", "key", "F11")
+        time.sleep(0.5)  # long enough for SDL to have drawn for another size
+        check(game.geometry()[2:] == (480, 640), "after %s F11 the window is %dx%d" % ((press,) + game.geometry()[2:]))
+        check(game.shown() == title, "after %s F11 the title is not whole in the window" % press)
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0 and err.splitlines() == [REFUSED], "F11 without a window manager gave %d: %r" % (rc, err))
+
+    game = Game(x, a.game, ["--fullscreen", "--root", os.path.join(tmp, "root")], env)
+    game.wait_for("the title in the window", lambda: game.shown() == title)
+    time.sleep(0.5)
+    check(game.shown() == title and game.geometry()[2:] == (480, 640), "--fullscreen drew for another size")
+    game.close(a.xclose)
+    rc, _, err = game.wait_exit()
+    check(rc == 0 and err.splitlines() == [REFUSED], "--fullscreen without a window manager gave %d: %r" % (rc, err))
+
+
 SCENARIOS = {
+    "unmanaged_fullscreen": scenario_unmanaged_fullscreen,
     "resume": scenario_resume,
     "record_cut": scenario_record_cut,
     "quick_close": scenario_quick_close,
