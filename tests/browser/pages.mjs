@@ -78,6 +78,25 @@ export function logSpoken(page) {
 // pixel is an s x s square of exactly its colour, s the largest whole number
 // that fits, and the picture is centred on whole device pixels.
 export async function checkCrisp(page, dpr) {
+  // The screenshot and the game's pixels are read one after the other; a
+  // frame shown between them (a desynchronized canvas reaches the screen on
+  // its own time) is looked at again, a few times at most.
+  let png, r;
+  for (let attempt = 0; attempt < 4; ++attempt) {
+    [png, r] = await crispOnce(page, dpr);
+    if (r.bad === 0) break;
+    await page.waitForTimeout(50);
+  }
+  const fit = Math.max(1, Math.floor(Math.min(r.areaW / 240, r.areaH / 320)));
+  assert.equal(r.s, fit, 'the scale is the largest whole number that fits ' + r.areaW + ' x ' + r.areaH);
+  assert.equal(r.h, 320 * fit);
+  assert.ok(Math.abs(r.left - (r.areaW - r.w) / 2) <= 0.5 && Math.abs(r.top - (r.areaH - r.h) / 2) <= 0.5, 'centred');
+  assert.equal(r.bad, 0, 'screen pixels unlike their game pixel, first ' + JSON.stringify(r.first));
+  assert.deepEqual(r.corner, [0, 0, 0], 'black around the picture');
+  return png;
+}
+
+async function crispOnce(page, dpr) {
   const png = await page.screenshot();
   const r = await page.evaluate(async ({b64, dpr, read}) => {
     const img = new Image();
@@ -111,13 +130,7 @@ export async function checkCrisp(page, dpr) {
     return {left, top, w, h, s, bad, first, width: img.width, height: img.height, corner: [shot[0], shot[1], shot[2]],
             areaW, areaH};
   }, {b64: png.toString('base64'), dpr, read: readScreen.toString()});
-  const fit = Math.max(1, Math.floor(Math.min(r.areaW / 240, r.areaH / 320)));
-  assert.equal(r.s, fit, 'the scale is the largest whole number that fits ' + r.areaW + ' x ' + r.areaH);
-  assert.equal(r.h, 320 * fit);
-  assert.ok(Math.abs(r.left - (r.areaW - r.w) / 2) <= 0.5 && Math.abs(r.top - (r.areaH - r.h) / 2) <= 0.5, 'centred');
-  assert.equal(r.bad, 0, 'screen pixels unlike their game pixel, first ' + JSON.stringify(r.first));
-  assert.deepEqual(r.corner, [0, 0, 0], 'black around the picture');
-  return png;
+  return [png, r];
 }
 
 export const STORAGE_KEY = 'brickplay:dazED.dat';
