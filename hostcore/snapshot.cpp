@@ -45,28 +45,36 @@ bool Skipped(const Block& b, Snapshot::Picture picture) {
 
 }  // namespace
 
-void Snapshot::Take(Picture picture) {
-    picture_ = picture;
+void SaveGameVariables(std::vector<unsigned char>* into, Snapshot::Picture picture) {
     size_t total = 0;
     for (const Block& b : Blocks())
         if (!Skipped(b, picture)) total += b.size;
-    variables_.resize(total);
-    unsigned char* p = variables_.data();
+    into->resize(total);
+    unsigned char* p = into->data();
     for (const Block& b : Blocks()) {
         if (Skipped(b, picture)) continue;
         std::memcpy(p, b.at, b.size);
         p += b.size;
     }
+}
+
+void RestoreGameVariables(const std::vector<unsigned char>& from, Snapshot::Picture picture) {
+    const unsigned char* p = from.data();
+    for (const Block& b : Blocks()) {
+        if (Skipped(b, picture)) continue;
+        std::memcpy(b.at, p, b.size);
+        p += b.size;
+    }
+}
+
+void Snapshot::Take(Picture picture) {
+    picture_ = picture;
+    SaveGameVariables(&variables_, picture);
     device_ = device::SaveDeviceState();
 }
 
 void Snapshot::Restore() const {
-    const unsigned char* p = variables_.data();
-    for (const Block& b : Blocks()) {
-        if (Skipped(b, picture_)) continue;
-        std::memcpy(b.at, p, b.size);
-        p += b.size;
-    }
+    RestoreGameVariables(variables_, picture_);
     device::RestoreDeviceState(*device_);
 }
 

@@ -36,4 +36,10 @@ private:
     std::shared_ptr<const device::DeviceState> device_;
 };
 
+// The variables part alone, for a snapshot that keeps its own device
+// state (the replay engine keeps the headless backend's, display memory
+// and all): into is resized to hold them, and reused.
+void SaveGameVariables(std::vector<unsigned char>* into, Snapshot::Picture picture = Snapshot::Picture::Kept);
+void RestoreGameVariables(const std::vector<unsigned char>& from, Snapshot::Picture picture = Snapshot::Picture::Kept);
+
 }  // namespace hostcore

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "hostcore/pacing.h"
+#include "hostcore/snapshot.h"
 #include "game/flow/game.h"
 #include "game/flow/variables.h"
 #include "device/headless/headless.h"
@@ -58,32 +59,6 @@ struct Cursor {
     DWORD tick = 0;           // the clock the last frame's FrameTick read
 };
 
-// The game's variables, but for the image surfaces: where each lies.
-struct Block {
-    void* at;
-    size_t size;
-};
-
-std::vector<Block> Blocks() {
-    std::vector<Block> blocks;
-#define GAME_VAR(T, N, V) blocks.push_back({&N, sizeof N});
-#define GAME_ARRAY(T, N, C) blocks.push_back({N, sizeof N});
-#define GAME_CONST(T, N, V)
-#include "shell/variables.inc"
-#include "graphics/variables.inc"
-#include "game/flow/variables.inc"
-#undef GAME_VAR
-#undef GAME_ARRAY
-#undef GAME_CONST
-    blocks.push_back({&game.active, sizeof game.active});
-    blocks.push_back({&game.quit, sizeof game.quit});
-    // Written once by the start-up and only read afterwards.
-    std::erase_if(blocks, [](const Block& b) {
-        return b.at == BackgroundSurface || b.at == SpriteSheet || b.at == PanelSheet;
-    });
-    return blocks;
-}
-
 struct Snapshot {
     Cursor cursor;
     std::vector<unsigned char> variables;
@@ -96,7 +71,6 @@ struct Engine {
     const session::Recording* recording = nullptr;
     const Viewer* viewer = nullptr;
     std::string file;  // the progress file in the replay's root
-    std::vector<Block> blocks;
     uint64_t interval = leastInterval;
     std::vector<Snapshot> snapshots;  // by frame
     std::vector<uint32_t> times;      // start of frame n at the game's pace; [0] unused
@@ -134,21 +108,14 @@ void PutFile(const std::string& path, bool exists, const std::string& bytes) {
 void Take() {
     Snapshot s;
     s.cursor = engine->cursor;
-    for (const Block& b : engine->blocks) {
-        auto* p = static_cast<const unsigned char*>(b.at);
-        s.variables.insert(s.variables.end(), p, p + b.size);
-    }
+    hostcore::SaveGameVariables(&s.variables);
     s.platform = headless::SavePlatformState();
     s.fileExists = ReadFile(engine->file, &s.fileBytes);
     engine->snapshots.push_back(std::move(s));
 }
 
 void Restore(const Snapshot& s) {
-    const unsigned char* p = s.variables.data();
-    for (const Block& b : engine->blocks) {
-        std::memcpy(b.at, p, b.size);
-        p += b.size;
-    }
+    hostcore::RestoreGameVariables(s.variables);
     headless::RestorePlatformState(*s.platform);
     PutFile(engine->file, s.fileExists, s.fileBytes);
     engine->cursor = s.cursor;
@@ -295,7 +262,6 @@ int Play(const session::Recording& recording, const std::string& root, const Vie
     e.recording = &recording;
     e.viewer = &viewer;
     e.file = root + "/dazED.dat";
-    e.blocks = Blocks();
     e.interval = std::max<uint64_t>(snapshotEvery ? snapshotEvery : leastInterval,
                                     (recording.frames + maxSnapshots - 2) / (maxSnapshots - 1));
     e.times = {0, 0};
