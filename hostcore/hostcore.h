@@ -167,8 +167,12 @@ struct Overlay {
     const char* launchHint = nullptr;  // how to launch, while the ball waits in a player's first games
 };
 Overlay CurrentOverlay();
-// The host switched its sound on or off: SOUND ON or SOUND OFF for a moment.
+// The host switched its sound on or off: SOUND ON or SOUND OFF for a moment
+// (NO SOUND for on once NoSoundDevice was said).
 void SoundSwitched(bool on, Micros now);
+// The host found no audio device to play on: switching the sound on says
+// so rather than promising a sound that never comes.
+void NoSoundDevice();
 // Microseconds until something the overlay shows runs out (the host draws
 // again then); -1 when nothing does.
 Micros UntilOverlayChange(Micros now);

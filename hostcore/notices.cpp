@@ -1,5 +1,5 @@
 // What the host writes over the picture besides the pause: a brief notice
-// (SOUND OFF, SOUND ON, a game's final score) and the launch hint, which a new player needs, as
+// (SOUND OFF, SOUND ON, NO SOUND, a game's final score) and the launch hint, which a new player needs, as
 // nothing in the game says how to launch the ball. Every word a host shows
 // comes from the table below, so the hosts say the same things. The hint
 // is the host's drawing; the game and a recording never see it.
@@ -25,6 +25,7 @@ constexpr Words words[] = {
 };
 constexpr const char* soundOn = "SOUND ON";
 constexpr const char* soundOff = "SOUND OFF";
+constexpr const char* noSound = "NO SOUND";
 
 // A notice lasts this long; the final score a little longer, as a new game
 // may start at once (the last tap, START, is never consumed).
@@ -47,6 +48,7 @@ bool waiting = false;
 DWORD waitingSince = 0;
 bool hintShown = false;
 int launchedGames = 0;
+bool noDevice = false;
 
 }  // namespace
 
@@ -112,6 +114,7 @@ void ResetNotices() {
     launchedThisGame = waiting = hintShown = false;
     waitingSince = 0;
     launchedGames = 0;
+    noDevice = false;
 }
 
 const char* PauseHintWords() { return words[static_cast<int>(lastInput)].pauseHint; }
@@ -119,9 +122,11 @@ const char* LaunchHintWords() { return hintShown ? words[static_cast<int>(lastIn
 const char* NoticeWords() { return notice; }
 
 
+void NoSoundDevice() { noDevice = true; }
+
 void SoundSwitched(bool on, Micros now) {
     lastNow = now;
-    notice = on ? soundOn : soundOff;
+    notice = !on ? soundOff : noDevice ? noSound : soundOn;
     noticeUntil = now + noticeMicros;
     TheHost().OverlayChanged();
 }

@@ -45,11 +45,19 @@ void Text(const char* text, int top, int unit, OverlayFill fill, void* context) 
 
 
 // Fills a rectangle of the picture, clipped to it.
-void FillPicture(void* context, int x, int y, int w, int h, bool white) {
+void FillPicture(void* context, int x, int y, int w, int h, Paint paint) {
     uint32_t* out = static_cast<uint32_t*>(context);
-    uint32_t colour = white ? 0xFFFFFF : 0;
+    uint32_t colour = paint == Paint::White ? 0xFFFFFF : 0;
     for (int row = y < 0 ? 0 : y; row < y + h && row < hostcore::height; ++row)
-        for (int col = x < 0 ? 0 : x; col < x + w && col < hostcore::width; ++col) out[row * hostcore::width + col] = colour;
+        for (int col = x < 0 ? 0 : x; col < x + w && col < hostcore::width; ++col) {
+            uint32_t& p = out[row * hostcore::width + col];
+            if (paint != Paint::Dim) {
+                p = colour;
+                continue;
+            }
+            uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            p = (r * 95 / 255) << 16 | (g * 95 / 255) << 8 | b * 95 / 255;
+        }
 }
 
 }  // namespace
@@ -61,7 +69,7 @@ void DrawText(const char* text, int left, int top, int unit, OverlayFill fill, v
             for (int row = 0; row < glyphRows; ++row)
                 for (int col = 0; col < 5; ++col)
                     if (g.rows[row] & (0x10 >> col))
-                        fill(context, left + (i * 6 + col) * unit, top + row * unit, unit, unit, true);
+                        fill(context, left + (i * 6 + col) * unit, top + row * unit, unit, unit, Paint::White);
         }
 }
 
@@ -72,48 +80,43 @@ void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context) {
         // A longer line (a final score) in smaller letters, so it fits.
         int n = static_cast<int>(std::strlen(text));
         while (unit > 1 && (n * 6 - 1) * unit > hostcore::width - 8) --unit;
-        fill(context, 0, top - 2 * unit, hostcore::width, 11 * unit, false);
+        fill(context, 0, top - 2 * unit, hostcore::width, 11 * unit, Paint::Black);
         Text(text, top, unit, fill, context);
     };
     if (overlay.launchHint) banner(overlay.launchHint, 206, 1);
     if (overlay.notice) banner(overlay.notice, 40, 3);
-    if (overlay.paused) {
-        Text(overlay.pauseTitle, 132, 5, fill, context);
-        Text(overlay.pauseHint, 180, 2, fill, context);
-    }
     if (overlay.focus) {
         // Two white lines around the button, edged in black, outside its artwork.
         int l = overlay.focusLeft - 3, t = overlay.focusTop - 3, r = overlay.focusRight + 3, b = overlay.focusBottom + 3;
         int w = r - l + 1, h = b - t + 1;
-        fill(context, l - 1, t - 1, w + 2, 4, false);
-        fill(context, l - 1, b - 2, w + 2, 4, false);
-        fill(context, l - 1, t - 1, 4, h + 2, false);
-        fill(context, r - 2, t - 1, 4, h + 2, false);
-        fill(context, l, t, w, 2, true);
-        fill(context, l, b - 1, w, 2, true);
-        fill(context, l, t, 2, h, true);
-        fill(context, r - 1, t, 2, h, true);
+        fill(context, l - 1, t - 1, w + 2, 4, Paint::Black);
+        fill(context, l - 1, b - 2, w + 2, 4, Paint::Black);
+        fill(context, l - 1, t - 1, 4, h + 2, Paint::Black);
+        fill(context, r - 2, t - 1, 4, h + 2, Paint::Black);
+        fill(context, l, t, w, 2, Paint::White);
+        fill(context, l, b - 1, w, 2, Paint::White);
+        fill(context, l, t, 2, h, Paint::White);
+        fill(context, r - 1, t, 2, h, Paint::White);
     }
     if (overlay.cursor) {
         // A small white cross edged in black.
         int x = overlay.cursorX, y = overlay.cursorY;
-        fill(context, x - 5, y - 1, 11, 3, false);
-        fill(context, x - 1, y - 5, 3, 11, false);
-        fill(context, x - 4, y, 9, 1, true);
-        fill(context, x, y - 4, 1, 9, true);
+        fill(context, x - 5, y - 1, 11, 3, Paint::Black);
+        fill(context, x - 1, y - 5, 3, 11, Paint::Black);
+        fill(context, x - 4, y, 9, 1, Paint::White);
+        fill(context, x, y - 4, 1, 9, Paint::White);
+    }
+    if (overlay.paused) {
+        fill(context, 0, 0, hostcore::width, hostcore::height, Paint::Dim);
+        Text(overlay.pauseTitle, 132, 5, fill, context);
+        Text(overlay.pauseHint, 180, 2, fill, context);
     }
 }
 
 void ComposePicture(const uint16_t* frame, const Overlay& overlay, uint32_t* out) {
     for (int i = 0; i < hostcore::width * hostcore::height; ++i) {
-        // Each channel widened to 8 bits by repeating its high bits.
-        uint32_t p = frame[i], r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-        r = (r << 3) | (r >> 2);
-        g = (g << 2) | (g >> 4);
-        b = (b << 3) | (b >> 2);
-        // Paused: the last picture dimmed to 95/255, as black at alpha 160 over it.
-        if (overlay.paused) r = r * 95 / 255, g = g * 95 / 255, b = b * 95 / 255;
-        out[i] = r << 16 | g << 8 | b;
+        Rgb c = Expand(frame[i]);
+        out[i] = c.r << 16 | c.g << 8 | c.b;
     }
     DrawOverlay(overlay, FillPicture, out);
 }

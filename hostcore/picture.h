@@ -11,20 +11,25 @@
 
 namespace hostcore {
 
-// The overlay's shapes as rectangles in display pixels, white or black, in
-// the order they are drawn: the launch hint and a notice, each on a black
-// band, the pause notice's letters, then the gamepad's cursor. A host that draws at its output's size maps and fills each; the
-// dimming under the pause is the host's own.
-using OverlayFill = void (*)(void* context, int x, int y, int width, int height, bool white);
+// The overlay's shapes as rectangles in display pixels, in the order they
+// are drawn: the launch hint and a notice, each on a black band, the
+// gamepad's cursor; then, while paused, the dimming over all of it and the
+// pause notice's letters, so the pause dims everything under its words on
+// every host. A host that draws at its output's size maps and paints each.
+enum class Paint {
+    Black,
+    White,
+    Dim,  // black at alpha 160 over what is there (each channel to 95/255)
+};
+using OverlayFill = void (*)(void* context, int x, int y, int width, int height, Paint paint);
 void DrawOverlay(const Overlay& overlay, OverlayFill fill, void* context);
 // A line of the host's letters (those of the pause notice, digits, / : . x N;
 // others are left blank) with its top left at (left, top), each font pixel
-// unit display pixels square, every letter 6 units apart, filled white.
+// unit display pixels square, every letter 6 units apart, painted white.
 void DrawText(const char* text, int left, int top, int unit, OverlayFill fill, void* context);
 
 // frame: 240 x 320 RGB565, top row first; out: the same size as 0x00RRGGBB,
-// dimmed to 95/255 under the pause (as black at alpha 160 over it), the
-// overlay over it.
+// with the overlay over it.
 void ComposePicture(const uint16_t* frame, const Overlay& overlay, uint32_t* out);
 
 }  // namespace hostcore

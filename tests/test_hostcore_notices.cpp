@@ -50,6 +50,24 @@ TEST(HostCoreNotices, TheSoundNoticeLastsAMomentAndTheHostIsToldWhenToDrawAgain)
     hostcore::Reset();
 }
 
+// Without an audio device the sound cannot come on: the notice says so
+// where it would say SOUND ON; off is still off.
+TEST(HostCoreNotices, WithoutAnAudioDeviceSoundOnSaysNoSound) {
+    hostcore::Reset();
+    CountingHost host;
+    hostcore::Start(&host, {}, 0);
+    hostcore::NoSoundDevice();
+    hostcore::SoundSwitched(false, 1000);
+    EXPECT_EQ(Words(hostcore::CurrentOverlay().notice), "SOUND OFF");
+    hostcore::SoundSwitched(true, 2000);
+    EXPECT_EQ(Words(hostcore::CurrentOverlay().notice), "NO SOUND");
+    hostcore::Reset();  // the next host starts with its own device
+    hostcore::Start(&host, {}, 0);
+    hostcore::SoundSwitched(true, 3000);
+    EXPECT_EQ(Words(hostcore::CurrentOverlay().notice), "SOUND ON");
+    hostcore::Reset();
+}
+
 TEST(HostCoreNotices, TheWordsFollowTheInputUsedLast) {
     struct Case {
         const char* name;

@@ -59,7 +59,8 @@ TEST(HostPicture, TheNoticeAndTheLaunchHintAreWordsOnABlackBand) {
     EXPECT_GT(lit, 34 * 8);  // more than a few pixels for each of its letters: none is missing from the font
     // Every letter of every word in the table has a glyph.
     for (const char* words : {"P OR CLICK TO PLAY", "TAP TO PLAY", "START OR A TO PLAY", "TAP THE LAUNCH BUTTON TO LAUNCH",
-                              "PRESS B TO LAUNCH", "SOUND ON", "PAUSED", "GAME RESUMED", "FINAL SCORE 01234", "FINAL SCORE 56789"}) {
+                              "PRESS B TO LAUNCH", "SOUND ON", "NO SOUND", "PAUSED", "GAME RESUMED", "FINAL SCORE 01234",
+                              "FINAL SCORE 56789"}) {
         hostcore::Overlay one;
         one.notice = words;
         std::vector<uint16_t> black(240 * 320, 0);
@@ -77,6 +78,35 @@ TEST(HostPicture, TheNoticeAndTheLaunchHintAreWordsOnABlackBand) {
             EXPECT_GT(n, 0) << "no glyph for '" << words[i] << "' of " << words;
         }
     }
+}
+
+// Under the pause everything the host draws is dimmed as the picture is,
+// as the page's pause box dims its overlay canvas: only the pause's words
+// stay bright.
+TEST(HostPicture, ThePauseDimsTheHintTheNoticeAndTheCursorToo) {
+    std::vector<uint16_t> frame(240 * 320, 0x0000);
+    std::vector<uint32_t> bright(frame.size()), paused(frame.size());
+    hostcore::Overlay o;
+    o.notice = "NO SOUND";
+    o.launchHint = "UP, SPACE OR RIGHT CLICK TO LAUNCH";
+    o.cursor = true;
+    o.cursorX = 20;
+    o.cursorY = 300;
+    hostcore::ComposePicture(frame.data(), o, bright.data());
+    o.paused = true;
+    hostcore::ComposePicture(frame.data(), o, paused.data());
+    int lit = 0, dimmed = 0;
+    for (int y : {206, 207, 208, 209, 210, 211, 212, 40, 41, 42, 43, 300})  // the hint's, the notice's and the cursor's rows
+        for (int x = 0; x < 240; ++x) {
+            size_t i = static_cast<size_t>(y) * 240 + x;
+            if (bright[i] != 0xFFFFFFu) continue;
+            ++lit;
+            dimmed += paused[i] == 0x5F5F5Fu;
+        }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(dimmed, lit);
+    int left = (240 - (6 * 6 - 1) * 5) / 2;
+    EXPECT_EQ(paused[140 * 240 + left + 2], 0xFFFFFFu);  // PAUSED over the dimming
 }
 
 TEST(HostPicture, TheCursorIsClippedAtTheEdges) {

@@ -100,9 +100,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* brickplay_overlay() {
     o.paused = false;
     hostcore::DrawOverlay(
         o,
-        [](void* context, int x, int y, int w, int h, bool white) {
+        [](void* context, int x, int y, int w, int h, hostcore::Paint paint) {
+            // No dimming comes: the pause is the page's box, over this canvas.
             auto* v = static_cast<std::vector<int32_t>*>(context);
-            v->insert(v->end(), {x, y, w, h, white ? 1 : 0});
+            v->insert(v->end(), {x, y, w, h, paint == hostcore::Paint::White ? 1 : 0});
             ++(*v)[0];
         },
         &out);

@@ -70,7 +70,10 @@ void Open() {
         dup2(saved, STDERR_FILENO);
         close(saved);
     }
-    if (!why.empty()) std::fprintf(stderr, "brickplay: no sound: %s\n", why.c_str());
+    if (!why.empty()) {
+        std::fprintf(stderr, "brickplay: no sound: %s\n", why.c_str());
+        hostcore::NoSoundDevice();
+    }
     if (device) SDL_PauseAudioDevice(device, 0);
 }
 

@@ -64,25 +64,19 @@ void FillDisplayRect(const desktop::Placement& p, int x, int y, int w, int h) {
     SDL_RenderFillRect(renderer, &r);
 }
 
-void FillOverlay(void* placement, int x, int y, int w, int h, bool white) {
-    Uint8 c = white ? 255 : 0;
-    SDL_SetRenderDrawColor(renderer, c, c, c, 255);
+void FillOverlay(void* placement, int x, int y, int w, int h, hostcore::Paint paint) {
+    Uint8 c = paint == hostcore::Paint::White ? 255 : 0;
+    bool dim = paint == hostcore::Paint::Dim;
+    SDL_SetRenderDrawBlendMode(renderer, dim ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, c, c, c, dim ? 160 : 255);
     FillDisplayRect(*static_cast<const desktop::Placement*>(placement), x, y, w, h);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 }
 
-// The core's overlay: under the pause the last picture dimmed, PAUSED over
-// it; the gamepad's cursor. Only the window shows this; the display memory
-// keeps the game's frame.
-void DrawOverlay(desktop::Placement p, const hostcore::Overlay& o) {
-    if (o.paused) {
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 160);
-        SDL_Rect all{p.x, p.y, p.width, p.height};
-        SDL_RenderFillRect(renderer, &all);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    }
-    hostcore::DrawOverlay(o, FillOverlay, &p);
-}
+// The core's overlay (the pause's dimming and words, the gamepad's cursor,
+// the notices): only the window shows it; the display memory keeps the
+// game's frame.
+void DrawOverlay(desktop::Placement p, const hostcore::Overlay& o) { hostcore::DrawOverlay(o, FillOverlay, &p); }
 
 void Show() {
     if (!renderer) return;

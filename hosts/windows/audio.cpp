@@ -24,7 +24,10 @@ void AfterFrame(DWORD) {
         opened = true;
         std::string why;
         playing = windows::OpenAudio(rate, Fill, &why);
-        if (!playing) windows::Say("no sound: " + why);
+        if (!playing) {
+            windows::Say("no sound: " + why);
+            hostcore::NoSoundDevice();
+        }
     }
     feed.AfterFrame(playing);
 }

@@ -8,7 +8,8 @@ namespace {
 constexpr uint16_t line = 0x07E0, ground = 0x2104;
 
 // The host core's letters, white on the bar.
-void Fill(void* context, int x, int y, int width, int height, bool white) {
+void Fill(void* context, int x, int y, int width, int height, hostcore::Paint paint) {
+    bool white = paint == hostcore::Paint::White;
     uint16_t* bar = static_cast<uint16_t*>(context);
     for (int row = y < 0 ? 0 : y; row < y + height && row < barHeight; ++row)
         for (int col = x < 0 ? 0 : x; col < x + width && col < 240; ++col) bar[row * 240 + col] = white ? 0xFFFF : 0;
