@@ -6,11 +6,10 @@
 #include <cstdint>
 
 #include "device/platform.h"
+#include "display_size.h"
 
 namespace hostcore {
 
-constexpr int width = 240;
-constexpr int height = 320;
 // The device's client area starts 20 pixels below the top of the display.
 constexpr int clientTop = 20;
 // The display row along which keyboard steering moves the stylus: the

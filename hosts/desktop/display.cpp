@@ -8,22 +8,23 @@
 #include "device/backend.h"
 #include "desktop.h"
 #include "hostcore/picture.h"
-#include "layout.h"
+#include "hostcore/placement.h"
+#include "hostcore/screen.h"
 
 namespace {
 
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;  // the frame at the window's whole scale, 32 bits a pixel
 int textureScale = 0;
-uint16_t frame[desktop::displayWidth * desktop::displayHeight];
-uint16_t shown[desktop::displayWidth * desktop::displayHeight];  // what the window shows now
+uint16_t frame[hostcore::width * hostcore::height];
+uint16_t shown[hostcore::width * hostcore::height];  // what the window shows now
 uint32_t expand[65536];  // RGB565 to XRGB8888, the low bits copied from the high ones
 bool overlayChanged = false;  // the host's drawing over the picture changed
 
-desktop::Placement CurrentPlacement() {
-    int w = desktop::displayWidth, h = desktop::displayHeight;
+hostcore::Placement CurrentPlacement() {
+    int w = hostcore::width, h = hostcore::height;
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
-    return desktop::Place(w, h);
+    return hostcore::Place(w, h);
 }
 
 // The frame scaled by a whole number into the texture. Doing this here, by
@@ -33,7 +34,7 @@ bool Upload(int scale) {
     if (scale != textureScale || !texture) {
         if (texture) SDL_DestroyTexture(texture);
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    desktop::displayWidth * scale, desktop::displayHeight * scale);
+                                    hostcore::width * scale, hostcore::height * scale);
         textureScale = texture ? scale : 0;
         if (!texture) return false;
     }
@@ -41,25 +42,25 @@ bool Upload(int scale) {
     int pitch;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     std::memcpy(shown, frame, sizeof frame);
-    for (int y = 0; y < desktop::displayHeight; ++y) {
-        const uint16_t* src = frame + y * desktop::displayWidth;
+    for (int y = 0; y < hostcore::height; ++y) {
+        const uint16_t* src = frame + y * hostcore::width;
         uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) + static_cast<long>(y) * scale * pitch);
         uint32_t* d = row;
-        for (int x = 0; x < desktop::displayWidth; ++x) {
+        for (int x = 0; x < hostcore::width; ++x) {
             uint32_t c = expand[src[x]];
             for (int k = 0; k < scale; ++k) *d++ = c;
         }
         for (int k = 1; k < scale; ++k)
-            std::memcpy(reinterpret_cast<unsigned char*>(row) + k * pitch, row, sizeof(uint32_t) * desktop::displayWidth * scale);
+            std::memcpy(reinterpret_cast<unsigned char*>(row) + k * pitch, row, sizeof(uint32_t) * hostcore::width * scale);
     }
     SDL_UnlockTexture(texture);
     return true;
 }
 
 // Fills a rectangle given in display pixels, mapped onto the picture.
-void FillDisplayRect(const desktop::Placement& p, int x, int y, int w, int h) {
-    auto mapX = [&](int v) { return p.x + static_cast<int>(static_cast<long>(v) * p.width / desktop::displayWidth); };
-    auto mapY = [&](int v) { return p.y + static_cast<int>(static_cast<long>(v) * p.height / desktop::displayHeight); };
+void FillDisplayRect(const hostcore::Placement& p, int x, int y, int w, int h) {
+    auto mapX = [&](int v) { return p.x + static_cast<int>(static_cast<long>(v) * p.width / hostcore::width); };
+    auto mapY = [&](int v) { return p.y + static_cast<int>(static_cast<long>(v) * p.height / hostcore::height); };
     SDL_Rect r{mapX(x), mapY(y), mapX(x + w) - mapX(x), mapY(y + h) - mapY(y)};
     SDL_RenderFillRect(renderer, &r);
 }
@@ -69,21 +70,21 @@ void FillOverlay(void* placement, int x, int y, int w, int h, hostcore::Paint pa
     bool dim = paint == hostcore::Paint::Dim;
     SDL_SetRenderDrawBlendMode(renderer, dim ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, c, c, c, dim ? 160 : 255);
-    FillDisplayRect(*static_cast<const desktop::Placement*>(placement), x, y, w, h);
+    FillDisplayRect(*static_cast<const hostcore::Placement*>(placement), x, y, w, h);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
 }
 
 // The core's overlay (the pause's dimming and words, the gamepad's cursor,
 // the notices): only the window shows it; the display memory keeps the
 // game's frame.
-void DrawOverlay(desktop::Placement p, const hostcore::Overlay& o) { hostcore::DrawOverlay(o, FillOverlay, &p); }
+void DrawOverlay(hostcore::Placement p, const hostcore::Overlay& o) { hostcore::DrawOverlay(o, FillOverlay, &p); }
 
 void Show() {
     if (!renderer) return;
     overlayChanged = false;
-    desktop::Placement p = CurrentPlacement();
+    hostcore::Placement p = CurrentPlacement();
     // Below the display's own size the renderer shrinks a 1x texture.
-    int scale = std::max(1, p.width / desktop::displayWidth);
+    int scale = std::max(1, p.width / hostcore::width);
     if (scale != textureScale || std::memcmp(frame, shown, sizeof frame) != 0) {
         if (!Upload(scale)) return;
     }
@@ -151,7 +152,7 @@ void Repaint() { Show(); }
 void OverlayChanged() { overlayChanged = true; }
 
 void WindowToDisplay(int windowX, int windowY, int* x, int* y) {
-    Placement p = CurrentPlacement();
+    hostcore::Placement p = CurrentPlacement();
     // Mouse positions are in window units; the renderer's output may have
     // more pixels than that on a high-density screen.
     int ww = 0, wh = 0, ow = 0, oh = 0;
@@ -161,7 +162,7 @@ void WindowToDisplay(int windowX, int windowY, int* x, int* y) {
         windowX = static_cast<int>(static_cast<long>(windowX) * ow / ww);
         windowY = static_cast<int>(static_cast<long>(windowY) * oh / wh);
     }
-    ToDisplay(p, windowX, windowY, x, y);
+    hostcore::ToDisplay(p, windowX, windowY, x, y);
 }
 
 }  // namespace desktop
@@ -170,7 +171,7 @@ namespace device {
 
 // The frame in memory, row after row; nothing may be drawn without a renderer.
 DisplayFrame Frame() {
-    return {renderer ? reinterpret_cast<unsigned char*>(frame) : nullptr, 2, desktop::displayWidth * 2, 16};
+    return {renderer ? reinterpret_cast<unsigned char*>(frame) : nullptr, 2, hostcore::width * 2, 16};
 }
 
 bool OpenDisplay(HWND) {

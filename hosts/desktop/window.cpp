@@ -6,7 +6,7 @@
 
 #include "device/backend.h"
 #include "desktop.h"
-#include "layout.h"
+#include "hostcore/placement.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ int StartScale() {
     int asked = desktop::CurrentOptions().scale;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked > 0 ? asked : 1;
-    if (asked <= 0) return desktop::FittingScale(usable.w, usable.h);
-    int fits = std::max(1, std::min(usable.w / desktop::displayWidth, usable.h / desktop::displayHeight));
-    if (asked <= fits) return asked;
-    std::fprintf(stderr, "brickplay: --scale %d does not fit the screen (%d x %d usable); using --scale %d\n", asked,
-                 usable.w, usable.h, fits);
-    return fits;
+    bool lowered = false;
+    int scale = hostcore::StartScale(asked, usable.w, usable.h, hostcore::height, &lowered);
+    if (lowered)
+        std::fprintf(stderr, "brickplay: --scale %d does not fit the screen (%d x %d usable); using --scale %d\n", asked,
+                     usable.w, usable.h, scale);
+    return scale;
 }
 
 // The game names its window " BrickPlay ", the key a second copy looks for;
@@ -93,7 +93,7 @@ void WindowCreated(HWND, LPCWSTR title) {
     }
     int scale = StartScale();
     window = SDL_CreateWindow(WindowTitle(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              desktop::displayWidth * scale, desktop::displayHeight * scale, SDL_WINDOW_RESIZABLE);
+                              hostcore::width * scale, hostcore::height * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         desktop::Fail(std::string("cannot open a window (") + SDL_GetError() + ")");
         return;
@@ -103,7 +103,7 @@ void WindowCreated(HWND, LPCWSTR title) {
         if (desktop::FullscreenOrSay(window)) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     // Below one whole scale the picture would shrink and lose pixels.
-    SDL_SetWindowMinimumSize(window, desktop::displayWidth, desktop::displayHeight);
+    SDL_SetWindowMinimumSize(window, hostcore::width, hostcore::height);
     desktop::SetWindowIcon(window);
     desktop::WatchXConnection(window);
     desktop::StartEvents();

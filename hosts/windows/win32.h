@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "hostcore/placement.h"
+
 namespace windows {
 
 // ---- window.cpp: the main window and its messages
@@ -48,12 +50,9 @@ void LeaveFullscreen();  // a window stays as it is
 void Raise();
 void ShowCursor(bool shown);
 
-// The client area's size and where the picture sits in it (the largest whole
-// scale, centred), and a client pixel as a display pixel (clamped to it).
-struct Placement {
-    int x, y, width, height, scale;
-};
-Placement CurrentPlacement();
+// Where the picture sits in the client area (hostcore/placement.h's rule),
+// and a client pixel as a display pixel (clamped to it).
+hostcore::Placement CurrentPlacement();
 void ClientToDisplay(int cx, int cy, int* x, int* y);
 // Puts the 240 x 320 picture (32-bit 0x00RRGGBB pixels, top row first) on
 // screen at once, at the placement's scale, the letterbox around it; it is

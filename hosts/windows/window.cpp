@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
+#include "hostcore/placement.h"
 #include "win32.h"
 
 namespace windows {
 namespace {
 
-constexpr int displayWidth = 240, displayHeight = 320;
-constexpr int maxDefaultScale = 3;
+constexpr int displayWidth = hostcore::width, displayHeight = hostcore::height;
 const wchar_t* const className = L"BrickPlay";
 
 HWND window = nullptr;
@@ -60,7 +60,7 @@ unsigned Modifiers() {
 void Draw(HDC dc) {
     RECT client;
     GetClientRect(window, &client);
-    Placement p = CurrentPlacement();
+    hostcore::Placement p = CurrentPlacement();
     HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     // The letterbox: the four bands around the picture.
     RECT bands[4] = {{0, 0, client.right, p.y},
@@ -237,14 +237,12 @@ bool OpenWindow(int scale, bool full, EventSink eventSink, std::string* note, st
     if (monitorDpi && monitorDpi(monitor, 0, &dpi, &dy) != S_OK) dpi = 96;
     SIZE frame = OuterSize(0, 0, style, dpi);
     int areaW = area.right - area.left - frame.cx, areaH = area.bottom - area.top - frame.cy;
-    int fits = std::max(1, std::min(areaW / displayWidth, areaH / displayHeight));
-    if (scale <= 0) {
-        scale = std::min(fits, maxDefaultScale);
-    } else if (scale > fits) {
-        *note = "--scale " + std::to_string(scale) + " does not fit the screen (" + std::to_string(areaW) + " x " +
-                std::to_string(areaH) + " usable); using --scale " + std::to_string(fits);
-        scale = fits;
-    }
+    bool lowered = false;
+    int asked = scale;
+    scale = hostcore::StartScale(asked, areaW, areaH, displayHeight, &lowered);
+    if (lowered)
+        *note = "--scale " + std::to_string(asked) + " does not fit the screen (" + std::to_string(areaW) + " x " +
+                std::to_string(areaH) + " usable); using --scale " + std::to_string(scale);
     SIZE outer = OuterSize(displayWidth * scale, displayHeight * scale, style, dpi);
     int x = area.left + std::max(0L, (area.right - area.left - outer.cx) / 2);
     int y = area.top + std::max(0L, (area.bottom - area.top - outer.cy) / 2);
@@ -322,24 +320,13 @@ void ShowCursor(bool shown) {
     if (window && GetCursorPos(&p) && WindowFromPoint(p) == window) SetCursor(shown ? LoadCursorW(nullptr, IDC_ARROW) : nullptr);
 }
 
-Placement CurrentPlacement() {
+hostcore::Placement CurrentPlacement() {
     RECT client{0, 0, displayWidth, displayHeight};
     if (window) GetClientRect(window, &client);
-    int w = client.right, h = client.bottom;
-    int s = std::max(1, std::min(w / displayWidth, h / displayHeight));
-    return {(w - displayWidth * s) / 2, (h - displayHeight * s) / 2, displayWidth * s, displayHeight * s, s};
+    return hostcore::Place(client.right, client.bottom);
 }
 
-void ClientToDisplay(int cx, int cy, int* x, int* y) {
-    Placement p = CurrentPlacement();
-    auto map = [](int v, int origin, int scale, int span) {
-        int d = v - origin;
-        int q = d >= 0 ? d / scale : -((-d + scale - 1) / scale);
-        return std::clamp(q, 0, span - 1);
-    };
-    *x = map(cx, p.x, p.scale, displayWidth);
-    *y = map(cy, p.y, p.scale, displayHeight);
-}
+void ClientToDisplay(int cx, int cy, int* x, int* y) { hostcore::ToDisplay(CurrentPlacement(), cx, cy, x, y); }
 
 void ShowFrame(const uint32_t* pixels) {
     std::copy(pixels, pixels + displayWidth * displayHeight, lastFrame);

@@ -16,6 +16,7 @@
 #include "bar.h"
 #include "hosts/desktop/fullscreen.h"
 #include "hostcore/command_line.h"
+#include "hostcore/placement.h"
 #include "output/output.h"
 #include "replay/engine.h"
 #include "sound/mixer.h"
@@ -133,7 +134,12 @@ void Show(const replay::Frame& f) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), 240 * 2);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    // The picture and its bar placed as the game's window places its picture.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    hostcore::Placement p = hostcore::Place(w, h, 240, 320 + viewer::barHeight);
+    SDL_Rect target{p.x, p.y, p.width, p.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
     SDL_RenderPresent(renderer);
     view.presentedNs = Now();
 }
@@ -326,14 +332,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     int height = 320 + viewer::barHeight;
-    int scale = options.scale;
+    int scale = options.scale > 0 ? options.scale : 1;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        int fits = std::max(1, std::min(usable.w / 240, usable.h / height));
-        if (scale == 0) scale = std::min(3, fits);
-        else if (scale > fits) scale = fits;
-    }
-    if (scale == 0) scale = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = hostcore::StartScale(options.scale, usable.w, usable.h, height);
     window = SDL_CreateWindow("BrickPlay replay", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 240 * scale,
                               height * scale, SDL_WINDOW_RESIZABLE);
     if (window && options.fullscreen) SetFullscreen(true);
@@ -351,8 +352,6 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    SDL_RenderSetLogicalSize(renderer, 240, height);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     muted = options.mute;
     OpenAudio();
 

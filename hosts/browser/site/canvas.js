@@ -2,6 +2,7 @@
 // fits, placed on whole device pixels, so every game pixel is an exact
 // square of screen pixels; and page points back to display pixels.
 import {createPicture} from './picture.js';
+import {place} from './placement.js';
 import {game, state} from './state.js';
 
 const canvas = document.getElementById('screen');
@@ -24,8 +25,7 @@ export function layout() {
   // right; the picture fits the rest of the window.
   const band = controls.getBoundingClientRect(), beside = band.top <= 0 && band.left > 0;
   const dw = Math.floor((beside ? band.left : vw) * dpr), dh = Math.floor((beside ? vh : band.top) * dpr);
-  const s = Math.max(1, Math.min(Math.floor(dw / W), Math.floor(dh / H)));
-  const left = Math.max(0, Math.floor((dw - W * s) / 2)), top = Math.max(0, Math.floor((dh - H * s) / 2));
+  const p = place(dw, dh, W, H), s = p.width / W, left = p.x, top = p.y;
   // A transform, not a CSS size and position: layout rounds those to
   // 1/64 of a CSS pixel, which at a ratio like 3 moves the picture off the
   // device pixels and makes some rows twice as high as others.

@@ -9,6 +9,7 @@
 'use strict';
 import {playSounds, stopSounds, toggleSound} from './audio.js';
 import {createPicture} from './picture.js';
+import {place} from './placement.js';
 import {FRAGMENT, linkFor, recordingFromFragment} from './share.js';
 import {game, state as shared} from './state.js';
 
@@ -316,8 +317,8 @@ import {game, state as shared} from './state.js';
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const r = stage.getBoundingClientRect();
-    const s = Math.max(1, Math.min(Math.floor(r.width * dpr / W), Math.floor(r.height * dpr / H)));
-    const left = Math.floor((r.width * dpr - W * s) / 2), top = Math.floor((r.height * dpr - H * s) / 2);
+    const p = place(Math.floor(r.width * dpr), Math.floor(r.height * dpr), W, H);
+    const s = p.width / W, left = p.x, top = p.y;
     canvas.style.transform = 'translate(' + left / dpr + 'px,' + top / dpr + 'px) scale(' + s / dpr + ')';
   }
   window.addEventListener('resize', layout);

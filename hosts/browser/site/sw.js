@@ -5,7 +5,7 @@
 // The page adds the one WebAssembly module it runs (app.js), so a visit
 // keeps only what that browser needs.
 const CACHE = 'brickplay-v1';
-const FILES = ['./', 'index.html', 'app.js', 'state.js', 'canvas.js', 'picture.js', 'input.js', 'gamepad.js', 'overlay.js', 'audio.js',
+const FILES = ['./', 'index.html', 'app.js', 'state.js', 'canvas.js', 'placement.js', 'picture.js', 'input.js', 'gamepad.js', 'overlay.js', 'audio.js',
                'storage.js', 'resume.js', 'controls.js', 'offline.js', 'share.js', 'brickplay.js', 'manifest.webmanifest',
                'brickplay-32.png', 'brickplay-192.png', 'brickplay-512.png'];
 

@@ -1,25 +1,48 @@
-// The desktop window's arithmetic: whole-number scale, letterbox, window
-// pixels back to client coordinates. No display needed.
+// The picture's placement every scaling host follows: whole-number scale,
+// letterbox, the scale a window opens at, window pixels back to client
+// coordinates. No display needed.
 #include <gtest/gtest.h>
 
-#include "hosts/desktop/layout.h"
+#include "hostcore/placement.h"
 #include "hostcore/screen.h"
 
 namespace {
 
-using desktop::Placement;
+using hostcore::Placement;
 
-TEST(DesktopLayout, FittingScaleIsWholeAndAtMostThree) {
+TEST(HostPlacement, FittingScaleIsWholeAndAtMostThree) {
     struct Case {
         int w, h, scale;
     } cases[] = {
         {1920, 1080, 3}, {1920, 1040, 3}, {1024, 768, 2}, {1366, 700, 2}, {3840, 2160, 3},
         {800, 600, 1},   {240, 320, 1},   {200, 200, 1},  {720, 959, 2},  {720, 960, 3},
     };
-    for (const Case& c : cases) EXPECT_EQ(desktop::FittingScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
+    for (const Case& c : cases) EXPECT_EQ(hostcore::StartScale(0, c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
-TEST(DesktopLayout, PictureIsScaledWholeAndCentred) {
+// A scale asked for is kept while it fits and lowered to the largest that
+// does; the replay window's picture is taller by its bar.
+TEST(HostPlacement, AskedScaleIsLoweredToTheLargestThatFits) {
+    struct Case {
+        int asked, w, h, picture, scale;
+        bool lowered;
+    } cases[] = {
+        {2, 1920, 1080, 320, 2, false}, {5, 1920, 1080, 320, 3, true}, {9, 3840, 2160, 320, 6, true},
+        {1, 200, 200, 320, 1, false},   {4, 200, 200, 320, 1, true},   {0, 1920, 1080, 340, 3, false},
+        {3, 1920, 1000, 340, 2, true},  {0, 1920, 1000, 340, 2, false}, {0, 8000, 8000, 320, 3, false},
+    };
+    for (const Case& c : cases) {
+        bool lowered = !c.lowered;
+        EXPECT_EQ(hostcore::StartScale(c.asked, c.w, c.h, c.picture, &lowered), c.scale) << c.asked << " " << c.w << "x" << c.h;
+        EXPECT_EQ(lowered, c.lowered) << c.asked << " " << c.w << "x" << c.h;
+    }
+    constexpr hostcore::Placement bar = hostcore::Place(1000, 1000, 240, 340);  // scale 2 with the bar
+    EXPECT_EQ(bar.width, 480);
+    EXPECT_EQ(bar.height, 680);
+    EXPECT_EQ(bar.x, 260);
+}
+
+TEST(HostPlacement, PictureIsScaledWholeAndCentred) {
     struct Case {
         int w, h;
         Placement p;
@@ -34,7 +57,7 @@ TEST(DesktopLayout, PictureIsScaledWholeAndCentred) {
         {240, 100, {82, 0, 75, 100}},
     };
     for (const Case& c : cases) {
-        Placement p = desktop::Place(c.w, c.h);
+        Placement p = hostcore::Place(c.w, c.h);
         EXPECT_EQ(p.x, c.p.x) << c.w << "x" << c.h;
         EXPECT_EQ(p.y, c.p.y) << c.w << "x" << c.h;
         EXPECT_EQ(p.width, c.p.width) << c.w << "x" << c.h;
@@ -42,8 +65,8 @@ TEST(DesktopLayout, PictureIsScaledWholeAndCentred) {
     }
 }
 
-TEST(DesktopLayout, WindowPixelsMapToDisplayPixelsAndClampAtTheEdges) {
-    Placement p = desktop::Place(700, 700);  // scale 2 at (110, 30)
+TEST(HostPlacement, WindowPixelsMapToDisplayPixelsAndClampAtTheEdges) {
+    Placement p = hostcore::Place(700, 700);  // scale 2 at (110, 30)
     struct Case {
         int wx, wy, x, y;
     } cases[] = {
@@ -53,13 +76,13 @@ TEST(DesktopLayout, WindowPixelsMapToDisplayPixelsAndClampAtTheEdges) {
     };
     for (const Case& c : cases) {
         int x = -1, y = -1;
-        desktop::ToDisplay(p, c.wx, c.wy, &x, &y);
+        hostcore::ToDisplay(p, c.wx, c.wy, &x, &y);
         EXPECT_EQ(x, c.x) << c.wx << "," << c.wy;
         EXPECT_EQ(y, c.y) << c.wx << "," << c.wy;
     }
 }
 
-TEST(DesktopLayout, ClientPositionIsTwentyAboveTheDisplayAndPackedIn16Bits) {
+TEST(HostPlacement, ClientPositionIsTwentyAboveTheDisplayAndPackedIn16Bits) {
     struct Case {
         int x, y;
         uint32_t packed;
