@@ -102,6 +102,8 @@ void Reset();
 namespace keys {
 constexpr int enter = 0x0D, pause = 0x13, space = 0x20, left = 0x25, up = 0x26, right = 0x27, down = 0x28;
 constexpr int escape = 0x1B, m = 0x4D, p = 0x50, f11 = 0x7A, tab = 0x09;
+// The replay viewers' keys too (replay/controls.h).
+constexpr int home = 0x24, n = 0x4E, period = 0xBE, digit1 = 0x31, digit2 = 0x32, digit4 = 0x34, digit8 = 0x38;
 }  // namespace keys
 namespace mods {
 constexpr unsigned shift = 1, ctrl = 2, alt = 4, meta = 8;

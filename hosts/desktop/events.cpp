@@ -1,6 +1,7 @@
 // SDL's events turned into calls of the host core, which turns them into
 // the device's messages (or keeps them: pause, full screen, sound).
 #include "desktop.h"
+#include "keys.h"
 
 namespace {
 
@@ -38,26 +39,6 @@ public:
 };
 DesktopHost coreHost;
 
-// A desktop key in the core's numbering; -1 for keys neither uses.
-int CoreKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_UP: return hostcore::keys::up;
-        case SDLK_DOWN: return hostcore::keys::down;
-        case SDLK_LEFT: return hostcore::keys::left;
-        case SDLK_RIGHT: return hostcore::keys::right;
-        case SDLK_SPACE: return hostcore::keys::space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return hostcore::keys::enter;
-        case SDLK_m: return hostcore::keys::m;
-        case SDLK_p: return hostcore::keys::p;
-        case SDLK_PAUSE: return hostcore::keys::pause;
-        case SDLK_F11: return hostcore::keys::f11;
-        case SDLK_ESCAPE: return hostcore::keys::escape;
-        case SDLK_TAB: return hostcore::keys::tab;
-        default: return -1;
-    }
-}
-
 unsigned CoreModifiers(Uint16 mod) {
     unsigned m = 0;
     if (mod & KMOD_SHIFT) m |= hostcore::mods::shift;
@@ -68,7 +49,7 @@ unsigned CoreModifiers(Uint16 mod) {
 }
 
 void Key(const SDL_KeyboardEvent& e) {
-    int key = CoreKey(e.keysym.sym);
+    int key = desktop::CoreKey(e.keysym.sym);
     if (key < 0) return;
     hostcore::Key(key, e.type == SDL_KEYDOWN, e.repeat != 0, CoreModifiers(e.keysym.mod), desktop::Now());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "replay/controls.h"
 #include "replay/engine.h"
 #include "sim/temporary.h"
 #include "trace/trace.h"
@@ -43,7 +44,6 @@ namespace {
 
 uint16_t picture[240 * 320];
 uint8_t rgba[240 * 320 * 4];
-bool warm = false;
 bool tracing = false;
 bool called = false;  // the engine has shown a frame of this recording
 uint64_t openAt = 0;  // a link's frame to start paused at (0: the first, playing)
@@ -56,22 +56,6 @@ std::string Count(uint64_t n) { return std::to_string(n); }
 replay::Request OnFrame(const replay::Frame& f) {
     using R = replay::Request;
     called = true;
-    if (!warm) {
-        // As on the desktop: every frame is played once before the first is
-        // shown, so that any seek afterwards finds a snapshot close before
-        // it; in steps, the page telling of the progress between them.
-        if (!f.ended && f.number < f.total) {
-            if (brickplay_replay_progress(static_cast<double>(f.number), static_cast<double>(f.total))) return {R::Stop};
-            return {R::Seek, std::min(f.total, f.number + stepFrames)};
-        }
-        warm = true;
-        // A game that ends itself runs fewer frames than its recording.
-        if (openAt > f.total) {
-            brickplay_replay_refused(("?frame=" + Count(openAt) + ": the game ends after frame " + Count(f.total)).c_str());
-            return {R::Stop};
-        }
-        return {R::Seek, openAt ? openAt : 1};
-    }
     // A frame given again (N with no stage ahead) is no new frame of the trace.
     if (tracing && !f.again) brickplay_replay_trace(TraceLine(static_cast<uint32_t>(f.number), f.tick, true).c_str());
     int kind = brickplay_replay_frame(static_cast<double>(f.number), static_cast<double>(f.total), f.ms, f.gapMs,
@@ -107,6 +91,10 @@ EMSCRIPTEN_KEEPALIVE double brickplay_replay_frame_after(double frame, double de
 
 EMSCRIPTEN_KEEPALIVE double brickplay_replay_max_bytes() { return static_cast<double>(session::maxReplayBytes); }
 
+// What a key (its KeyboardEvent.keyCode) asks of the view: a
+// replay::Control, the desktop viewer's key map.
+EMSCRIPTEN_KEEPALIVE int brickplay_replay_control(int keyCode) { return static_cast<int>(replay::ControlForKey(keyCode)); }
+
 EMSCRIPTEN_KEEPALIVE void brickplay_replay_start_at(double frame) { openAt = static_cast<uint64_t>(frame); }
 
 }  // extern "C"
@@ -136,9 +124,27 @@ int main() {
         brickplay_replay_opened(static_cast<double>(recording.frames));
         if (!recording.notice.empty()) brickplay_replay_notice(recording.notice.c_str());
         std::string root = MakeTemporaryRoot("brickplay-replay-");
-        warm = false;
         called = false;
-        replay::Play(recording, root, OnFrame);
+        // As on the desktop: every frame is played once before the first is
+        // shown, in steps, the page telling of the progress between them.
+        replay::Play(recording, root,
+                     replay::WarmFirst(
+                         OnFrame,
+                         [](const replay::Frame& last) {
+                             called = true;
+                             // A game that ends itself runs fewer frames than its recording.
+                             if (openAt > last.total) {
+                                 brickplay_replay_refused(
+                                     ("?frame=" + Count(openAt) + ": the game ends after frame " + Count(last.total)).c_str());
+                                 return replay::Request{replay::Request::Stop};
+                             }
+                             return replay::Request{replay::Request::Seek, openAt ? openAt : 1};
+                         },
+                         stepFrames,
+                         [](const replay::Frame& f) {
+                             called = true;
+                             return brickplay_replay_progress(static_cast<double>(f.number), static_cast<double>(f.total)) != 0;
+                         }));
         RemoveTemporaryRoot(root);
         openAt = 0;
         // The game closed itself before its first frame ended.

@@ -18,6 +18,8 @@
 #include "hostcore/command_line.h"
 #include "hostcore/placement.h"
 #include "output/output.h"
+#include "hosts/desktop/keys.h"
+#include "replay/controls.h"
 #include "replay/engine.h"
 #include "sound/mixer.h"
 #include "sim/temporary.h"
@@ -52,6 +54,7 @@ struct Options {
 output::Output traceFile;
 bool frameRefused = false;  // --frame lies past the game's end
 bool cutShort = false;      // the recording was cut short: the window says so as stderr does
+bool begun = false;         // the warm-up pass reached the end: there are frames to show
 
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
@@ -105,7 +108,6 @@ void Silence() {
 
 // ---- the viewer
 struct View {
-    bool warm = false;      // the whole recording has been run once (every snapshot taken)
     bool paused = false;
     int speed = 1;
     uint64_t anchorNs = 0;  // frame anchorMs is due at anchorNs
@@ -197,43 +199,44 @@ bool Handle(const SDL_Event& e, const replay::Frame& f, replay::Request* r, bool
         return false;
     }
     if (e.type != SDL_KEYDOWN) return false;
-    switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE: return *r = {R::Stop}, true;
-        case SDLK_SPACE:
-        case SDLK_p: view.paused = !view.paused, view.anchored = false, *redraw = true; return false;
-        case SDLK_PERIOD: return view.paused ? (*r = {R::Next}, true) : false;
-        case SDLK_1: SetSpeed(1), *redraw = true; return false;
-        case SDLK_2: SetSpeed(2), *redraw = true; return false;
-        case SDLK_4: SetSpeed(4), *redraw = true; return false;
-        case SDLK_8: SetSpeed(8), *redraw = true; return false;
-        case SDLK_m: muted = !muted; if (muted) Silence(); return false;
-        case SDLK_LEFT: return *r = {R::Seek, replay::FrameAfter(f.number, -5000)}, true;
-        case SDLK_RIGHT: return *r = {R::Seek, replay::FrameAfter(f.number, 5000)}, true;
-        case SDLK_HOME: return *r = {R::Seek, 1}, true;
-        case SDLK_n: return *r = {R::NextStage}, true;
-        default: return false;
+    using C = replay::Control;
+    switch (replay::ControlForKey(desktop::CoreKey(e.key.keysym.sym))) {
+        case C::End: return *r = {R::Stop}, true;
+        case C::TogglePause: view.paused = !view.paused, view.anchored = false, *redraw = true; return false;
+        case C::Step: return view.paused ? (*r = {R::Next}, true) : false;
+        case C::Speed1: SetSpeed(1), *redraw = true; return false;
+        case C::Speed2: SetSpeed(2), *redraw = true; return false;
+        case C::Speed4: SetSpeed(4), *redraw = true; return false;
+        case C::Speed8: SetSpeed(8), *redraw = true; return false;
+        case C::ToggleSound: muted = !muted; if (muted) Silence(); return false;
+        case C::Back: return *r = {R::Seek, replay::FrameAfter(f.number, -replay::seekMs)}, true;
+        case C::On: return *r = {R::Seek, replay::FrameAfter(f.number, replay::seekMs)}, true;
+        case C::Start: return *r = {R::Seek, 1}, true;
+        case C::NextStage: return *r = {R::NextStage}, true;
+        case C::None: return false;
     }
+    return false;
+}
+
+// Once the warm-up pass has played every frame: where the replay begins.
+replay::Request Begin(const replay::Frame& last) {
+    using R = replay::Request;
+    begun = true;
+    // A game that ends itself (its exit button, a close) runs fewer
+    // frames than its recording: the frames are the game's, as in the trace.
+    if (options.frame > last.total) {
+        std::fprintf(stderr, "brickplay-replay: --frame %llu: the game ends after frame %llu\n",
+                     static_cast<unsigned long long>(options.frame), static_cast<unsigned long long>(last.total));
+        frameRefused = true;
+        return {R::Stop};
+    }
+    view.paused = options.frame > 0;
+    return {R::Seek, options.frame > 0 ? options.frame : 1};
 }
 
 // After every frame: paces it, shows it at the refresh, waits while paused.
 replay::Request OnFrame(const replay::Frame& f) {
     using R = replay::Request;
-    if (!view.warm) {
-        // Every frame is played once before the first is shown, so that
-        // each seek afterwards finds a snapshot close before it.
-        if (f.number == 1 && !f.landed) return {R::Seek, f.total};
-        view.warm = true;
-        // A game that ends itself (its exit button, a close) runs fewer
-        // frames than its recording: the frames are the game's, as in the trace.
-        if (options.frame > f.total) {
-            std::fprintf(stderr, "brickplay-replay: --frame %llu: the game ends after frame %llu\n",
-                         static_cast<unsigned long long>(options.frame), static_cast<unsigned long long>(f.total));
-            frameRefused = true;
-            return {R::Stop};
-        }
-        view.paused = options.frame > 0;
-        return {R::Seek, options.frame > 0 ? options.frame : 1};
-    }
     // A frame given again (N with no stage ahead) is no new frame of the trace.
     if (traceFile.IsOpen() && !f.again) traceFile.Write(TraceLine(static_cast<uint32_t>(f.number), f.tick, true) + "\n");
     if (f.landed) {
@@ -373,7 +376,7 @@ int main(int argc, char** argv) {
                      traceFile.Error().c_str());
         code = 1;
     } else {
-        replay::Play(recording, root, OnFrame);
+        replay::Play(recording, root, replay::WarmFirst(OnFrame, Begin));
         if (traceFile.IsOpen() && !traceFile.Close()) {
             std::fprintf(stderr, "brickplay-replay: --trace %s: %s\n", output::Printable(options.trace).c_str(),
                          traceFile.Error().c_str());
@@ -381,7 +384,7 @@ int main(int argc, char** argv) {
         }
     }
     if (frameRefused) code = 2;
-    if (!view.warm && code == 0) {
+    if (!begun && code == 0) {
         // The game closed itself before its first frame ended: no frame to show.
         std::fprintf(stderr, "brickplay-replay: %s: the game ends before its first frame; there is nothing to show\n",
                      output::Printable(options.file).c_str());

@@ -280,20 +280,27 @@ import {game, state as shared} from './state.js';
   // On the last frame a click on the picture or a key goes back to the game.
   stage.addEventListener('click', () => { if (current && current.ended) leave(); });
 
+  // replay::Control's numbers, and what each does here.
+  const CONTROL = {None: 0, TogglePause: 1, Step: 2, Speed1: 3, Speed2: 4, Speed4: 5, Speed8: 6, Back: 7, On: 8,
+                   Start: 9, NextStage: 10, ToggleSound: 11, End: 12};
+  const actions = {
+    [CONTROL.TogglePause]: togglePause, [CONTROL.Step]: () => { if (state.paused) answer(NEXT); },
+    [CONTROL.Speed1]: () => setSpeed(1), [CONTROL.Speed2]: () => setSpeed(2), [CONTROL.Speed4]: () => setSpeed(4),
+    [CONTROL.Speed8]: () => setSpeed(8), [CONTROL.Back]: () => seekBy(-5000), [CONTROL.On]: () => seekBy(5000),
+    [CONTROL.Start]: () => answer(SEEK, 1), [CONTROL.NextStage]: () => answer(NEXT_STAGE),
+    [CONTROL.ToggleSound]: toggleSound, [CONTROL.End]: leave,
+  };
+
   document.addEventListener('keydown', (e) => {
     if (e.target instanceof HTMLInputElement && e.target.type === 'text') return;
-    if (current && current.ended && !e.repeat && !['ArrowLeft', 'Home'].includes(e.code)) {
+    // The key map is the replay engine's (replay/controls.h), the desktop viewer's.
+    const control = Module._brickplay_replay_control ? Module._brickplay_replay_control(e.keyCode) : CONTROL.None;
+    if (current && current.ended && !e.repeat && ![CONTROL.Back, CONTROL.Start].includes(control)) {
       e.preventDefault();
       leave();
       return;
     }
-    const keys = {
-      Space: togglePause, KeyP: togglePause, Period: () => { if (state.paused) answer(NEXT); },
-      Digit1: () => setSpeed(1), Digit2: () => setSpeed(2), Digit4: () => setSpeed(4), Digit8: () => setSpeed(8),
-      ArrowLeft: () => seekBy(-5000), ArrowRight: () => seekBy(5000), Home: () => answer(SEEK, 1),
-      KeyN: () => answer(NEXT_STAGE), KeyM: toggleSound, Escape: leave,
-    };
-    const act = keys[e.code];
+    const act = actions[control];
     if (!act) return;
     e.preventDefault();
     act();
