@@ -11,17 +11,38 @@ void Feed::Start(int rate, bool muted) {
 
 void Feed::AfterFrame(bool playing, uint64_t (*clock)()) {
     Heard heard = listener_.AfterFrame();
-    if (!playing || !heard.events || muted_.load(std::memory_order_relaxed)) return;
+    if (!playing || !Takes(heard)) return;
+    Push(heard, clock ? clock() : 0);
+}
+
+void Feed::Queue(const Heard& heard, uint64_t at) {
+    if (Takes(heard)) Push(heard, at);
+}
+
+bool Feed::Takes(const Heard& heard) const {
+    return heard.events && !muted_.load(std::memory_order_relaxed) &&
+           head_.load(std::memory_order_relaxed) - tail_.load(std::memory_order_acquire) < ringSize;
+}
+
+void Feed::Push(const Heard& heard, uint64_t at) {
     uint32_t h = head_.load(std::memory_order_relaxed);
-    if (h - tail_.load(std::memory_order_acquire) >= ringSize) return;
-    ring_[h % ringSize] = Queued{heard, clock ? clock() : 0};
+    ring_[h % ringSize] = Queued{heard, at};
     head_.store(h + 1, std::memory_order_release);
+}
+
+void Feed::Cut() {
+    cutHead_.store(head_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    cut_.store(true, std::memory_order_release);
 }
 
 void Feed::Fill(int16_t* samples, size_t count, uint64_t now) {
     uint32_t t = tail_.load(std::memory_order_relaxed);
     uint32_t h = head_.load(std::memory_order_acquire);
     bool silent = muted_.load(std::memory_order_relaxed);
+    if (cut_.exchange(false, std::memory_order_acq_rel)) {
+        mixer_->Stop();
+        for (uint32_t before = cutHead_.load(std::memory_order_relaxed); t != before && t != h;) ++t;
+    }
     if (silent) mixer_->Stop();
     for (; t != h; ++t) {
         const Queued& q = ring_[t % ringSize];

@@ -25,6 +25,13 @@ public:
     // silent or sound is off. clock (may be null: 0) stamps a queued frame
     // for Delays. A full ring drops the newest frame.
     void AfterFrame(bool playing, uint64_t (*clock)() = nullptr);
+    // The game's thread, for a viewer whose frames come with what they
+    // sound like (the replay engine hears them itself): queued as
+    // AfterFrame queues a frame's, at clock time at.
+    void Queue(const Heard& heard, uint64_t at = 0);
+    // The game's thread: what plays stops at the next fill, and what was
+    // queued so far never starts (a seek).
+    void Cut();
     // The audio thread: starts the queued frames' sounds (while sound is
     // off, none, and what plays stops) and renders count samples. now is
     // on AfterFrame's clock.
@@ -47,11 +54,16 @@ private:
         uint64_t at;  // AfterFrame's clock when queued
     };
     static constexpr uint32_t ringSize = 64;
+    // A frame with sounds, sound on and room in the ring (the game's thread).
+    bool Takes(const Heard& heard) const;
+    void Push(const Heard& heard, uint64_t at);
 
     Listener listener_;
     std::unique_ptr<Bank> bank_;
     std::unique_ptr<Mixer> mixer_;  // the audio thread's own
     std::atomic<bool> muted_{false};
+    std::atomic<bool> cut_{false};
+    std::atomic<uint32_t> cutHead_{0};  // the frames queued before the cut, which never play
     // Written by the game's thread at head, read by the audio thread at tail.
     Queued ring_[ringSize];
     std::atomic<uint32_t> head_{0}, tail_{0};

@@ -386,6 +386,45 @@ TEST(SoundFeed, QueuesHeardFramesForTheAudioThread) {
     ResetGameVariables();
 }
 
+// A viewer's frames come heard (the replay engine listens itself): queued
+// as they are; a seek's cut stops what plays and drops what waits.
+TEST(SoundFeed, QueuedHeardFramesAndTheCutOfASeek) {
+    ResetGameVariables();
+    static sound::Feed feed, listened;
+    feed.Start(48000, false);
+    listened.Start(48000, false);
+    std::vector<int16_t> out(480), want(480);
+    // What the feed's own listener hears of a tap is what Queue plays.
+    sound::Listener listener;
+    listener.Start();
+    gameState = -1;
+    tapX = 100;
+    tapY = 212;
+    feed.Queue(listener.AfterFrame());
+    listened.AfterFrame(true);
+    gameState = 51;
+    sound::Heard heard = listener.AfterFrame();
+    ASSERT_TRUE(heard.events);
+    feed.Queue(heard, 5);
+    listened.AfterFrame(true);
+    feed.Fill(out.data(), out.size(), 6);
+    listened.Fill(want.data(), want.size(), 6);
+    EXPECT_FALSE(Silent(out));
+    EXPECT_EQ(out, want);
+    EXPECT_EQ(feed.Measured().count, 1);
+
+    feed.Queue(heard, 7);  // waiting when the seek comes
+    feed.Cut();
+    feed.Fill(out.data(), out.size(), 8);
+    EXPECT_TRUE(Silent(out)) << "the cut stops what played and drops what waited";
+    EXPECT_EQ(feed.Measured().count, 1);
+    feed.Queue(heard, 9);  // after the seek: plays
+    feed.Fill(out.data(), out.size(), 10);
+    EXPECT_FALSE(Silent(out));
+    EXPECT_EQ(feed.Measured().count, 2);
+    ResetGameVariables();
+}
+
 TEST(SoundSim, EventsLeaveTheTraceAndTheExitCodeAsTheyWere) {
     std::string dir = TempFolder();
     std::string script = ScriptText("flow_quit_countdown.sim");

@@ -10,13 +10,11 @@
 // from the end of the frame to hearing it.
 //
 // The hand-over to the audio thread is sound/feed.h's, without a lock.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "desktop.h"
+#include "sdl_audio.h"
 #include "sound/feed.h"
 
 namespace {
@@ -28,53 +26,16 @@ sound::Feed feed;
 SDL_AudioDeviceID device = 0;
 bool opened = false;  // the first frame tried to open the device
 
-void Callback(void*, Uint8* stream, int bytes) {
-    feed.Fill(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t),
-              SDL_GetPerformanceCounter());
-}
-
-// Opens the device; an empty result, or why there is no sound.
-std::string OpenDevice() {
-    // The device list's events are of no use here; queued from SDL's own
-    // threads they would only wake the window's event wait.
-    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
-    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio device (") + SDL_GetError() + ")";
-    SDL_AudioSpec want{}, have{};
-    want.freq = rate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = bufferSamples;
-    want.callback = Callback;
-    // Whatever the device wants instead, SDL converts to; the bank stays at 48 kHz mono.
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!device) return std::string("cannot open the audio device (") + SDL_GetError() + ")";
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver && std::string(driver) == "dummy") return "SDL's dummy audio driver plays nothing";
-    return "";
-}
-
 // Opened with the first frame, when the window stands: without a display
-// the game stops before, and says only that. The sound libraries under SDL
-// (ALSA) write lines of their own to stderr while they look for a device
-// that is not there; they are kept out, and one line says what came of it.
+// the game stops before, and says only that.
 void Open() {
     opened = true;
-    std::fflush(stderr);
-    int saved = dup(STDERR_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-    std::string why = OpenDevice();
-    if (saved >= 0) {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-    }
+    std::string why;
+    device = desktop::OpenFeedDevice(&feed, rate, bufferSamples, &why);
     if (!why.empty()) {
         std::fprintf(stderr, "brickplay: no sound: %s\n", why.c_str());
         hostcore::NoSoundDevice();
     }
-    if (device) SDL_PauseAudioDevice(device, 0);
 }
 
 void AfterFrame(DWORD) {

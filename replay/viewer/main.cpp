@@ -19,9 +19,10 @@
 #include "hostcore/placement.h"
 #include "output/output.h"
 #include "hosts/desktop/keys.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "replay/controls.h"
 #include "replay/engine.h"
-#include "sound/mixer.h"
+#include "sound/feed.h"
 #include "sim/temporary.h"
 #include "trace/trace.h"
 
@@ -61,49 +62,25 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;  // the picture and the bar, 240 x (320 + bar)
 std::vector<uint16_t> pixels(240 * (320 + viewer::barHeight));
 
-// ---- sound: the mixer behind SDL's audio callback, under its lock
-std::unique_ptr<sound::Bank> bank;
-std::unique_ptr<sound::Mixer> mixer;
+// ---- sound: the frames' sounds through the same feed and SDL device as
+// the game's (hosts/desktop/sdl_audio.h), which the engine hears for us
+sound::Feed feed;
 SDL_AudioDeviceID audio = 0;
-bool muted = false;
-
-void Callback(void*, Uint8* stream, int bytes) {
-    mixer->Render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 2);
-}
 
 void OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "brickplay-replay: no audio device (%s); the replay is silent\n", SDL_GetError());
-        return;
-    }
-    SDL_AudioSpec want{}, got{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = Callback;
-    bank = std::make_unique<sound::Bank>(want.freq);
-    mixer = std::make_unique<sound::Mixer>(*bank);
-    audio = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
-    if (!audio) {
-        std::fprintf(stderr, "brickplay-replay: no audio device (%s); the replay is silent\n", SDL_GetError());
-        return;
-    }
-    SDL_PauseAudioDevice(audio, 0);
+    std::string why;
+    feed.Start(48000, options.mute);
+    audio = desktop::OpenFeedDevice(&feed, 48000, 512, &why);
+    if (!audio) std::fprintf(stderr, "brickplay-replay: no sound: %s; the replay is silent\n", why.c_str());
 }
 
 void Sound(const sound::Heard& heard) {
-    if (!audio || muted || !heard.events) return;
-    SDL_LockAudioDevice(audio);
-    mixer->Play(heard);
-    SDL_UnlockAudioDevice(audio);
+    if (audio) feed.Queue(heard, SDL_GetPerformanceCounter());
 }
 
+// A seek: what plays stops, and what waited never starts.
 void Silence() {
-    if (!audio) return;
-    SDL_LockAudioDevice(audio);
-    mixer->Stop();
-    SDL_UnlockAudioDevice(audio);
+    if (audio) feed.Cut();
 }
 
 // ---- the viewer
@@ -208,7 +185,7 @@ bool Handle(const SDL_Event& e, const replay::Frame& f, replay::Request* r, bool
         case C::Speed2: SetSpeed(2), *redraw = true; return false;
         case C::Speed4: SetSpeed(4), *redraw = true; return false;
         case C::Speed8: SetSpeed(8), *redraw = true; return false;
-        case C::ToggleSound: muted = !muted; if (muted) Silence(); return false;
+        case C::ToggleSound: feed.ToggleMute(); return false;
         case C::Back: return *r = {R::Seek, replay::FrameAfter(f.number, -replay::seekMs)}, true;
         case C::On: return *r = {R::Seek, replay::FrameAfter(f.number, replay::seekMs)}, true;
         case C::Start: return *r = {R::Seek, 1}, true;
@@ -355,7 +332,6 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
-    muted = options.mute;
     OpenAudio();
 
     // The replay's own root folder, so the player's progress file is never

@@ -3,8 +3,8 @@
 frames that pause, step, seek and the stage jump land on are the simulator's
 display at exactly those frames, a faster speed runs the frames sooner, the
 last frame waits with END for a click, a gamepad's Start and shoulder
-buttons pause and change the speed, and the player's own progress file is
-not touched.
+buttons pause and change the speed, the player's own progress file is
+not touched, and the sound libraries' own messages stay off the terminal.
 
 usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --padviewer BRICKPLAY_REPLAY_PAD
                    --sim BRICKPLAY_SIM --xprobe XPROBE SCENARIO
@@ -247,6 +247,27 @@ def scenario_sound(a, x, tmp, env):
             check(loud > 0, "all %d samples were silent" % len(samples))
 
 
+def scenario_quiet(a, x, tmp, env):
+    """brickplay --replay where ALSA finds no device: the one line of our own
+    on stderr, none of ALSA's, unless BRICKPLAY_SYSTEM_MESSAGES asks for them."""
+    path, frames = recording(a, tmp)
+    no_card = dict(env, SDL_AUDIODRIVER="alsa", ALSA_CARD="brickplay-no-such-card")
+    said = {}
+    for asked in (False, True):
+        game_env = dict(no_card, BRICKPLAY_SYSTEM_MESSAGES="1") if asked else no_card
+        game = Game(x, a.game, ["--replay", path, "--scale", "1"], game_env, "replay")
+        game.wait_for("the first frame", lambda: shown(game) == frames[0]["display"])
+        x.tool("xdotool", "key", "--window", game.wid, "Escape")
+        rc, _, err = game.wait_exit()
+        check(rc == 0, "Escape gave %d: %s" % (rc, err))
+        said[asked] = err.splitlines()
+    ours = [line for line in said[False] if line.startswith("brickplay-replay: no sound: ")]
+    check(said[False] == ours and len(ours) == 1, "without a device the replay said %r" % said[False])
+    check(said[False][0].endswith("; the replay is silent"), "the line does not say the replay is silent")
+    alsa = [line for line in said[True] if line.startswith("ALSA lib")]
+    check(alsa or said[True] == said[False], "asked for, the system's messages were %r" % said[True])
+
+
 def scenario_gamepad(a, x, tmp, env):
     """A virtual gamepad plugged into the viewer: the shoulder buttons halve
     and double the speed (the bar then says what the keys 1 to 8 make it say,
@@ -364,7 +385,8 @@ def scenario_unmanaged_fullscreen(a, x, tmp, env):
 
 
 SCENARIOS = {"controls": scenario_controls, "end": scenario_end, "sound": scenario_sound,
-             "gamepad": scenario_gamepad, "trace": scenario_trace, "unmanaged_fullscreen": scenario_unmanaged_fullscreen}
+             "gamepad": scenario_gamepad, "trace": scenario_trace, "unmanaged_fullscreen": scenario_unmanaged_fullscreen,
+             "quiet": scenario_quiet}
 
 
 def main():
