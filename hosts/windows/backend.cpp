@@ -7,13 +7,13 @@
 #include "device/backend.h"
 #include "hostcore/picture.h"
 #include "hostcore/screen.h"
+#include "hostcore/windowed_host.h"
 #include "win32.h"
 #include "winhost.h"
 
 namespace {
 
 uint32_t picture[hostcore::width * hostcore::height];
-bool posted = false;
 
 // The mouse cursor hides over the picture once the mouse rests this long.
 constexpr hostcore::Micros cursorIdle = 1000000;
@@ -28,51 +28,8 @@ void Show() {
     windows::ShowFrame(picture);
 }
 
-class WindowsHost : public hostcore::Host {
-public:
-    void Post(UINT message, WPARAM wParam, LPARAM lParam) override {
-        hostcore::Host::Post(message, wParam, lParam);
-        posted = true;
-    }
-    void PauseChanged(bool) override { Show(); }
-    void OverlayChanged() override { Show(); }
-    void DoCommand(hostcore::Command command) override {
-        switch (command) {
-            case hostcore::Command::ToggleFullscreen: windows::ToggleFullscreen(); break;
-            case hostcore::Command::LeaveFullscreen: windows::LeaveFullscreen(); break;
-            case hostcore::Command::ToggleMute: hostcore::SoundSwitched(windows::ToggleMute(), windows::Now()); break;
-        }
-    }
-    void LaunchedGamesChanged(int count) override { windows::SaveLaunchedGames(count); }
-    void KeepGame(const std::string& bytes) override { hostcore::KeepSavedGame(bytes, windows::Say); }
-    void Resumed(DWORD) override { hostcore::ForgetSavedGame(); }
-};
-WindowsHost coreHost;
-
-// A Windows key in the core's numbering, which is the virtual-key codes'.
-int CoreKey(int vk) {
-    switch (vk) {
-        case hostcore::keys::up:
-        case hostcore::keys::down:
-        case hostcore::keys::left:
-        case hostcore::keys::right:
-        case hostcore::keys::space:
-        case hostcore::keys::enter:
-        case hostcore::keys::m:
-        case hostcore::keys::p:
-        case hostcore::keys::pause:
-        case hostcore::keys::f11:
-        case hostcore::keys::escape:
-        case hostcore::keys::tab:
-            return vk;
-        default:
-            return -1;
-    }
-}
-
-hostcore::Button CoreButton(int button) {
-    return button == 0 ? hostcore::Button::Left : button == 2 ? hostcore::Button::Right : hostcore::Button::Middle;
-}
+hostcore::WindowedHost coreHost({Show, nullptr, windows::ToggleFullscreen, windows::LeaveFullscreen, windows::ToggleMute,
+                                  windows::Now, windows::SaveLaunchedGames, windows::Say});
 
 void Moved() {
     lastMotion = windows::Now();
@@ -83,34 +40,10 @@ void Moved() {
 }
 
 void Handle(const windows::Event& e) {
-    hostcore::Micros now = windows::Now();
-    int x = 0, y = 0;
-    switch (e.kind) {
-        case windows::Event::Key: {
-            int key = CoreKey(e.key);
-            if (key >= 0) hostcore::Key(key, e.down, e.repeat, e.mods, now);
-            break;
-        }
-        case windows::Event::MouseMove:
-            Moved();
-            windows::ClientToDisplay(e.x, e.y, &x, &y);
-            hostcore::PointerMove(x, y, now);
-            break;
-        case windows::Event::MouseDown:
-            Moved();
-            windows::ClientToDisplay(e.x, e.y, &x, &y);
-            hostcore::PointerDown(CoreButton(e.button), x, y, false, now);
-            break;
-        case windows::Event::MouseUp:
-            hostcore::PointerUp(CoreButton(e.button), now);
-            break;
-        case windows::Event::Focus:
-            hostcore::Focus(e.focused, now);
-            break;
-        case windows::Event::Close:
-            hostcore::CloseRequested(now);
-            break;
-    }
+    hostcore::WindowEvent core;
+    if (!windows::CoreEvent(e, windows::ClientToDisplay, &core)) return;
+    if (core.kind == hostcore::WindowEvent::MouseMove || core.kind == hostcore::WindowEvent::MouseDown) Moved();
+    hostcore::Deliver(core, windows::Now());
 }
 
 // The pads' buttons as edges, and the stick as it stands.
@@ -169,11 +102,11 @@ void PollEvents() {
 // The loop found nothing to do: wait in the message queue until input has
 // been queued or the next frame may start (the core's pacing).
 void Idle() {
-    posted = false;
+    coreHost.ClearPosted();
     for (;;) {
         ReadPads();
         hostcore::Update(windows::Now());
-        if (posted) return;
+        if (coreHost.Posted()) return;
         hostcore::Micros now = windows::Now();
         hostcore::Micros due = hostcore::UntilNextFrame(now);
         if (due == 0) return;
@@ -185,7 +118,7 @@ void Idle() {
         // Whole milliseconds in the queue, the rest of one slept away there too.
         windows::WaitForMessages(static_cast<int>((wait + 999) / 1000));
         HideIdleCursor();
-        if (posted || hostcore::Paused()) return;
+        if (coreHost.Posted() || hostcore::Paused()) return;
     }
 }
 

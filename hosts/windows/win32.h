@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hostcore/placement.h"
+#include "hostcore/window_events.h"
 
 namespace windows {
 
@@ -28,6 +29,9 @@ struct Event {
     bool focused = false;  // Focus: WM_ACTIVATEAPP's state
 };
 using EventSink = void (*)(const Event& event);
+// The event as the host core's, positions mapped by toDisplay
+// (core_event.cpp); false for keys neither the game nor the host uses.
+bool CoreEvent(const Event& e, const hostcore::ToDisplayFn& toDisplay, hostcore::WindowEvent* out);
 
 // Per-monitor DPI awareness, so the window's pixels are the screen's.
 // Before any window is made.
