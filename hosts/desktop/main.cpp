@@ -1,6 +1,6 @@
-// brickplay: the game in a desktop window. Reads the windowed hosts' options
-// (hostcore/options.h), sets the device's root folder and hands over to the
-// game's WinMain.
+// brickplay: the game in a desktop window, started as every windowed host
+// starts (hostcore/windowed_main.h) with the desktop's folders, window and
+// sound.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "desktop.h"
 #include "device/device.h"
 #include "output/output.h"
-#include "hostcore/options.h"
+#include "hostcore/windowed_main.h"
 
 namespace desktop {
 namespace {
@@ -63,53 +64,36 @@ bool FullscreenOrSay(SDL_Window* window) {
 
 }  // namespace desktop
 
-int main(int argc, char** argv) {
-    desktop::Options& o = desktop::options;
-    hostcore::Startup startup = hostcore::ReadWindowedCommandLine(hostcore::CommandLine(argc, argv), &o);
-    if (startup.what == hostcore::Startup::Exit) {
-        std::fputs(startup.out.c_str(), stdout);
-        std::fputs(startup.error.c_str(), stderr);
-        return startup.exitCode;
-    }
+namespace {
 
-    o.dataFolder = desktop::DefaultRoot();
-    if (startup.what == hostcore::Startup::Replay) return desktop::StartReplay(o);
+void Write(bool error, const std::string& text) { std::fputs(text.c_str(), error ? stderr : stdout); }
 
-    if (o.root.empty()) o.root = o.dataFolder;
+int StartReplay(const hostcore::PlayerOptions&) { return desktop::StartReplay(desktop::options); }
+
+int Prepare(hostcore::PlayerOptions* o) {
+    desktop::options.dataFolder = desktop::DefaultRoot();
+    if (o->root.empty()) o->root = desktop::options.dataFolder;
     // The device's root folder is made on first use; without it the game
     // still runs, but its progress cannot be kept, which is worth saying.
-    if (!desktop::MakeFolders(o.root))
-        std::fprintf(stderr, "brickplay: cannot make the folder %s (%s); progress will not be saved\n",
-                     output::Printable(o.root).c_str(), std::strerror(errno));
-    device::SetRootFolder(o.root);
-    // The player sees nothing of a failed save, as on the device; the
-    // person who started the game finds it on stderr.
-    device::SetFileFailureHook(
-        [](const std::string& message) { std::fprintf(stderr, "brickplay: %s\n", output::Printable(message).c_str()); });
-
+    if (!desktop::MakeFolders(o->root))
+        desktop::Say("cannot make the folder " + output::Printable(o->root) + " (" + std::strerror(errno) +
+                     "); progress will not be saved");
     desktop::StartClock();
-    hostcore::Settings settings;
-    settings.autopause = o.autopause;
-    settings.deviceFrameMs = o.deviceFrameMs;
-    settings.runAhead = o.runAhead;
-    settings.launchedGames = desktop::LoadLaunchedGames();
-    settings.keepSession = o.resume;
-    hostcore::Start(&desktop::CoreHost(), settings, desktop::Now());
-    if (o.resume) hostcore::ResumeSavedGame(o.root, desktop::Say);
-    desktop::StartSound();
-    static WCHAR commandLine[] = u"";
-    int result = WinMain(reinterpret_cast<HINSTANCE>(1), nullptr, commandLine, SW_SHOW);
-    desktop::CloseWindow();
-    hostcore::FinishPlayerRecording();
-    hostcore::Stop();
+    return desktop::LoadLaunchedGames();
+}
+
+void Release() {
     desktop::ReleaseInstance();
     desktop::StopSound();
     SDL_Quit();
-    // The game ends in silence with 0 when its start-up fails; a missing
-    // display is a failure the person starting it must see.
-    if (desktop::Failed()) {
-        desktop::Say(hostcore::Failure());
-        return 1;
-    }
-    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    hostcore::WindowedProgram program{args,          Write,          desktop::Say,        StartReplay,
+                                      Prepare,       &desktop::CoreHost(), desktop::Now, desktop::StartSound,
+                                      desktop::CloseWindow, Release};
+    return hostcore::RunWindowed(program, &desktop::options);
 }
