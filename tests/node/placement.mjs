@@ -1,6 +1,6 @@
 // The page's placement (site/placement.js) gives the host core's numbers
 // for every size the C++ table holds (placement_table, on stdin).
-// usage: placement_table | node placement.mjs SITE/placement.js
+// usage: placement_table | node placement.mjs hosts/browser/site/placement.js
 import {readFileSync} from 'node:fs';
 import {pathToFileURL} from 'node:url';
 
