@@ -257,7 +257,13 @@ def scenario_quiet(a, x, tmp, env):
         game_env = dict(no_card, BRICKPLAY_SYSTEM_MESSAGES="1") if asked else no_card
         game = Game(x, a.game, ["--replay", path, "--scale", "1"], game_env, "replay")
         game.wait_for("the first frame", lambda: shown(game) == frames[0]["display"])
-        x.tool("xdotool", "key", "--window", game.wid, "Escape")
+
+        # The window as it stands now: on a busy machine the one first found
+        # may be gone by the time the key is sent (BadWindow).
+        def escape():
+            r = x.run("xdotool", "search", "--onlyvisible", "--pid", str(game.proc.pid), "--name", "BrickPlay")
+            return r.stdout.split() and x.run("xdotool", "key", "--window", r.stdout.split()[0], "Escape").returncode == 0
+        game.wait_for("Escape sent to the replay window", escape)
         rc, _, err = game.wait_exit()
         check(rc == 0, "Escape gave %d: %s" % (rc, err))
         said[asked] = err.splitlines()
