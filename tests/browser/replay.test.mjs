@@ -336,6 +336,12 @@ test('the replay view shows the game page\'s scale in the same window, its contr
     assert.deepEqual(a, {scale, beside: width * 4 >= height * 3, inside: true}, 'the game page at ' + where);
     await page.context_.close();
   }
+  // On a phone held upright the row of controls fits its band whole.
+  const phone = await replayPage(t, PHONE, link);
+  assert.ok(await phone.evaluate(() => {
+    const row = document.getElementById('buttons');
+    return row.scrollWidth <= row.clientWidth;
+  }), 'the replay controls do not fit a phone\'s width');
   const empty = await replayPage(t);
   assert.deepEqual(await empty.evaluate(() => ['scrub', 'play', 'step', 'faster', 'link', 'open'].map((id) => document.getElementById(id).disabled)),
                    [true, true, true, true, true, false]);

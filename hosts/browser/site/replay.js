@@ -69,7 +69,8 @@ import {game, state as shared} from './state.js';
     endedMark.hidden = !current.ended;
     speedText.textContent = 'x' + state.speed + (state.paused && !current.ended ? ' paused' : '');
     playButton.textContent = state.paused ? 'Play' : 'Pause';
-    fasterButton.textContent = 'Speed x' + state.speed;
+    fasterButton.textContent = 'x' + state.speed;
+    fasterButton.setAttribute('aria-label', 'Speed x' + state.speed);
     if (document.activeElement !== scrub) scrub.value = String(current.number);
   }
 
