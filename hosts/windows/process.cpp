@@ -96,6 +96,8 @@ int RunBeside(const std::string& program, const std::vector<std::string>& args, 
     if (n == 0 || n >= self.size()) return *why = "cannot find its own folder", -1;
     self.resize(n);
     std::wstring path = self.substr(0, self.find_last_of(L"\\/") + 1) + Wide(program);
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return *why = program + " is not in " + Utf8(self.substr(0, self.find_last_of(L"\\/")).c_str()), -1;
     std::wstring line = Quoted(path);
     for (const std::string& a : args) line += L" " + Quoted(Wide(a));
     STARTUPINFOW start{};

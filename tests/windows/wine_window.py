@@ -274,6 +274,13 @@ def scenario_options(a, x, tmp, env):
     rc, out, _ = run(["--help"])
     check(rc == 0 and out == want, "--help differs from the desktop's:\n%s\n---\n%s" % (out, want))
     check("%APPDATA%\\BrickPlay" in out, "--help does not say where Windows keeps the progress")
+    # Without a replay window beside it, --replay says what to use instead.
+    recording = os.path.join(tmp, "r.sim")
+    with open(recording, "w") as f:
+        f.write("frames 3\n")
+    rc, _, said = run(["--replay", windows_path(recording)])
+    check(rc == 1 and len(said) == 1 and "no replay window yet" in said[0] and "brickplay-sim.exe" in said[0],
+          "--replay without brickplay-replay.exe: exit %d, %r" % (rc, said))
 
 
 def scenario_resume(a, x, tmp, env):
