@@ -12,7 +12,8 @@
 namespace hostcore {
 
 struct WindowEvent {
-    enum Kind { None, Key, MouseMove, MouseDown, MouseUp, Focus, Close } kind = None;
+    // Named apart from the core's calls (Key, Focus) they lead to.
+    enum Kind { None, KeyChange, MouseMove, MouseDown, MouseUp, FocusChange, Close } kind = None;
     int key = 0;            // Key: in the core's numbering (hostcore::keys)
     bool down = false;      // Key
     bool repeat = false;    // Key: an auto-repeat

@@ -35,11 +35,11 @@ Button CoreButton(int button) { return button == 0 ? Button::Left : button == 2 
 
 void Deliver(const WindowEvent& e, int64_t now) {
     switch (e.kind) {
-        case WindowEvent::Key: Key(e.key, e.down, e.repeat, e.mods, now); break;
+        case WindowEvent::KeyChange: Key(e.key, e.down, e.repeat, e.mods, now); break;
         case WindowEvent::MouseMove: PointerMove(e.x, e.y, now); break;
         case WindowEvent::MouseDown: PointerDown(CoreButton(e.button), e.x, e.y, false, now); break;
         case WindowEvent::MouseUp: PointerUp(CoreButton(e.button), now); break;
-        case WindowEvent::Focus: Focus(e.focused, now); break;
+        case WindowEvent::FocusChange: Focus(e.focused, now); break;
         case WindowEvent::Close: CloseRequested(now); break;
         case WindowEvent::None: break;
     }

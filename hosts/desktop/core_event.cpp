@@ -31,14 +31,14 @@ bool CoreEvent(const SDL_Event& e, const hostcore::ToDisplayFn& toDisplay, hostc
                 return true;
             }
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
-            out->kind = W::Focus;
+            out->kind = W::FocusChange;
             out->focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out->key = CoreKey(e.key.keysym.sym);
             if (out->key < 0) return false;
-            out->kind = W::Key;
+            out->kind = W::KeyChange;
             out->down = e.type == SDL_KEYDOWN;
             out->repeat = e.key.repeat != 0;
             out->mods = CoreModifiers(e.key.keysym.mod);

@@ -39,7 +39,7 @@ bool CoreEvent(const Event& e, const hostcore::ToDisplayFn& toDisplay, hostcore:
         case Event::Key:
             out->key = CoreKey(e.key);
             if (out->key < 0) return false;
-            out->kind = W::Key;
+            out->kind = W::KeyChange;
             out->down = e.down;
             out->repeat = e.repeat;
             out->mods = e.mods;
@@ -55,7 +55,7 @@ bool CoreEvent(const Event& e, const hostcore::ToDisplayFn& toDisplay, hostcore:
             out->button = e.button;
             return true;
         case Event::Focus:
-            out->kind = W::Focus;
+            out->kind = W::FocusChange;
             out->focused = e.focused;
             return true;
         case Event::Close:
