@@ -29,7 +29,7 @@ svg_file = os.path.join(root, "docs", "architecture.svg")
 kinds = [
     ("game", "#f4d58d"),
     ("device|headless|device_one_copy|output|embed", "#b5d99c"),
-    ("hostcore|sound|trace|session|replay|simulator", "#9cc3e6"),
+    ("hostcore|sound|trace|session|replay|replay_window|simulator", "#9cc3e6"),
     ("desktop_host|brickplay|brickplay-sim|brickplay-replay|embed_icon|viewer", "#e6a8a8"),
 ]
 

@@ -9,7 +9,7 @@
 # in build-package-arm64), its dependencies those of the arm64 libraries.
 # Install it with: sudo apt install ./build-package/brickplay_*.deb
 # Then the portable zip for Windows, build-package-windows/
-# brickplay-VERSION-windows-x86_64.zip (both programs, cross-built with
+# brickplay-VERSION-windows-x86_64.zip (its three programs, cross-built with
 # mingw-w64), whose contents it checks; BRICKPLAY_PACKAGE_WINDOWS=0 leaves
 # the zip out (the Debian package's test does; the Windows build tests its zip).
 set -eu

@@ -5,15 +5,6 @@
 namespace desktop {
 namespace {
 
-unsigned CoreModifiers(Uint16 mod) {
-    unsigned m = 0;
-    if (mod & KMOD_SHIFT) m |= hostcore::mods::shift;
-    if (mod & KMOD_CTRL) m |= hostcore::mods::ctrl;
-    if (mod & KMOD_ALT) m |= hostcore::mods::alt;
-    if (mod & KMOD_GUI) m |= hostcore::mods::meta;
-    return m;
-}
-
 int CoreButton(Uint8 button) { return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_RIGHT ? 2 : 1; }
 
 }  // namespace
@@ -41,7 +32,7 @@ bool CoreEvent(const SDL_Event& e, const hostcore::ToDisplayFn& toDisplay, hostc
             out->kind = W::KeyChange;
             out->down = e.type == SDL_KEYDOWN;
             out->repeat = e.key.repeat != 0;
-            out->mods = CoreModifiers(e.key.keysym.mod);
+            out->mods = CoreMods(e.key.keysym.mod);
             return true;
         // A touch arrives here too: SDL turns it into the left button.
         case SDL_MOUSEMOTION:

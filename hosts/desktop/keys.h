@@ -1,4 +1,4 @@
-// SDL's keys in the host core's numbering (hostcore::keys), for the
+// SDL's keys and modifiers in the host core's numbering (hostcore::keys), for the
 // desktop's two windows: the game's (events.cpp) and the replay window
 // (replay/viewer), whose keys mean what replay/controls.h says. -1 for
 // keys neither uses.
@@ -35,6 +35,16 @@ inline int CoreKey(SDL_Keycode key) {
         case SDLK_8: return k::digit8;
         default: return -1;
     }
+}
+
+// SDL's modifiers in the host core's numbering (hostcore::mods).
+inline unsigned CoreMods(Uint16 mod) {
+    unsigned m = 0;
+    if (mod & KMOD_SHIFT) m |= hostcore::mods::shift;
+    if (mod & KMOD_CTRL) m |= hostcore::mods::ctrl;
+    if (mod & KMOD_ALT) m |= hostcore::mods::alt;
+    if (mod & KMOD_GUI) m |= hostcore::mods::meta;
+    return m;
 }
 
 }  // namespace desktop

@@ -30,12 +30,12 @@ void Say(const std::string& line) { windows::Write(true, "brickplay: " + line + 
 int StartReplay(const Options& o) {
     std::string why;
     int code = RunBeside("brickplay-replay.exe", hostcore::ReplayViewerArguments(o), &why);
-    // The zip has no replay window yet; the page's replay view and
-    // brickplay-sim.exe play the same recordings.
+    // The zip holds both; a brickplay.exe copied out alone says where the
+    // replay window went and what plays the same recordings meanwhile.
     if (code < 0)
         Say("cannot show the replay: " + why +
-            " (the Windows build has no replay window yet: open the recording in the browser game's replay page, "
-            "or replay it with brickplay-sim.exe)");
+            " (brickplay-replay.exe comes in the zip beside brickplay.exe; the browser game's replay page "
+            "and brickplay-sim.exe play the same recordings)");
     return code < 0 ? 1 : code;
 }
 

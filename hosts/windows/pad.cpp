@@ -51,6 +51,8 @@ PadState ReadPads() {
         pad.down |= (b & XINPUT_GAMEPAD_DPAD_DOWN) != 0;
         pad.left |= (b & XINPUT_GAMEPAD_DPAD_LEFT) != 0;
         pad.right |= (b & XINPUT_GAMEPAD_DPAD_RIGHT) != 0;
+        pad.leftShoulder |= (b & XINPUT_GAMEPAD_LEFT_SHOULDER) != 0;
+        pad.rightShoulder |= (b & XINPUT_GAMEPAD_RIGHT_SHOULDER) != 0;
         // XInput's y grows upwards; the core's grows down the screen.
         double x = Axis(s.Gamepad.sThumbLX), y = -Axis(s.Gamepad.sThumbLY);
         if (std::hypot(x, y) > std::hypot(pad.stickX, pad.stickY)) {

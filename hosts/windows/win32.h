@@ -36,11 +36,20 @@ bool CoreEvent(const Event& e, const hostcore::ToDisplayFn& toDisplay, hostcore:
 // Per-monitor DPI awareness, so the window's pixels are the screen's.
 // Before any window is made.
 void BeDpiAware();
-// The window: class and title "BrickPlay", the icon of the program's
-// resources, a client area of 240 x 320 times scale (0: the largest whole
-// scale that fits the screen's work area, at most 3; a scale too large is
-// lowered, with *note saying so). False with *why.
-bool OpenWindow(int scale, bool fullscreen, EventSink sink, std::string* note, std::string* why);
+// Which window: the game's, whose class "BrickPlay" a second copy looks
+// for, or the replay window (brickplay-replay.exe), of a class of its own
+// and with its bar under the picture.
+struct WindowKind {
+    bool replay = false;
+    std::string title = "BrickPlay";          // UTF-8
+    int pictureHeight = hostcore::height;  // the picture is 240 wide
+};
+// The window: the icon of the program's resources, a client area of the
+// picture's size times scale (0: the largest whole scale that fits the
+// screen's work area, at most 3; a scale too large is lowered, with *note
+// saying so). False with *why.
+bool OpenWindow(int scale, bool fullscreen, EventSink sink, std::string* note, std::string* why,
+                const WindowKind& kind = WindowKind{});
 void CloseWindow();
 bool WindowOpen();
 // Dispatches every waiting message (their events go to the sink).
@@ -58,7 +67,7 @@ void ShowCursor(bool shown);
 // and a client pixel as a display pixel (clamped to it).
 hostcore::Placement CurrentPlacement();
 void ClientToDisplay(int cx, int cy, int* x, int* y);
-// Puts the 240 x 320 picture (32-bit 0x00RRGGBB pixels, top row first) on
+// Puts the picture (32-bit 0x00RRGGBB pixels, top row first) on
 // screen at once, at the placement's scale, the letterbox around it; it is
 // kept and drawn again whenever the window needs it.
 void ShowFrame(const uint32_t* pixels);
@@ -85,6 +94,7 @@ bool MakeFolders(const std::string& path);
 struct PadState {
     bool connected = false;
     bool a = false, b = false, start = false, up = false, down = false, left = false, right = false;
+    bool leftShoulder = false, rightShoulder = false;  // the replay window's speed
     double stickX = 0, stickY = 0;  // the left stick, -1 to 1, positive right and down
 };
 // The strongest of the connected pads; connected false when none is.
@@ -113,5 +123,8 @@ void PreciseTimers();
 
 // ---- UTF-8 and the system's UTF-16
 std::string Utf8(const wchar_t* text);
+// What is not UTF-8 becomes U+FFFD; every path the programs use came from
+// the system's UTF-16, so none is changed.
+std::wstring Wide(const std::string& utf8);
 
 }  // namespace windows

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "hostcore/placement.h"
 #include "win32.h"
@@ -12,15 +13,15 @@
 namespace windows {
 namespace {
 
-constexpr int displayWidth = hostcore::width, displayHeight = hostcore::height;
-const wchar_t* const className = L"BrickPlay";
+constexpr int displayWidth = hostcore::width;
+int displayHeight = hostcore::height;  // the replay window's picture has its bar under it
 
 HWND window = nullptr;
 EventSink sink = nullptr;
 bool fullscreen = false;
 WINDOWPLACEMENT windowed{};
 bool cursorShown = true;
-uint32_t lastFrame[displayWidth * displayHeight];
+std::vector<uint32_t> lastFrame(static_cast<size_t>(displayWidth) * hostcore::height);
 bool haveFrame = false;
 
 UINT Dpi(HWND w) {
@@ -83,7 +84,7 @@ void Draw(HDC dc) {
     info.bmiHeader.biCompression = BI_RGB;
     // Whole scales only, so every display pixel becomes a square of them.
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, p.x, p.y, p.width, p.height, 0, 0, displayWidth, displayHeight, lastFrame, &info, DIB_RGB_COLORS,
+    StretchDIBits(dc, p.x, p.y, p.width, p.height, 0, 0, displayWidth, displayHeight, lastFrame.data(), &info, DIB_RGB_COLORS,
                   SRCCOPY);
 }
 
@@ -207,8 +208,13 @@ void BeDpiAware() {
     if (aware) aware();
 }
 
-bool OpenWindow(int scale, bool full, EventSink eventSink, std::string* note, std::string* why) {
+bool OpenWindow(int scale, bool full, EventSink eventSink, std::string* note, std::string* why, const WindowKind& kind) {
     sink = eventSink;
+    displayHeight = kind.pictureHeight;
+    lastFrame.assign(static_cast<size_t>(displayWidth) * displayHeight, 0);
+    // The replay window's own class, so a second copy of the game never
+    // takes it for the game's window.
+    const wchar_t* className = kind.replay ? L"BrickPlayReplay" : L"BrickPlay";
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -246,7 +252,7 @@ bool OpenWindow(int scale, bool full, EventSink eventSink, std::string* note, st
     SIZE outer = OuterSize(displayWidth * scale, displayHeight * scale, style, dpi);
     int x = area.left + std::max(0L, (area.right - area.left - outer.cx) / 2);
     int y = area.top + std::max(0L, (area.bottom - area.top - outer.cy) / 2);
-    window = CreateWindowExW(0, className, L"BrickPlay", style, x, y, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
+    window = CreateWindowExW(0, className, Wide(kind.title).c_str(), style, x, y, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
     if (!window) return *why = "cannot open a window (error " + std::to_string(GetLastError()) + ")", false;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
@@ -323,13 +329,13 @@ void ShowCursor(bool shown) {
 hostcore::Placement CurrentPlacement() {
     RECT client{0, 0, displayWidth, displayHeight};
     if (window) GetClientRect(window, &client);
-    return hostcore::Place(client.right, client.bottom);
+    return hostcore::Place(client.right, client.bottom, displayWidth, displayHeight);
 }
 
 void ClientToDisplay(int cx, int cy, int* x, int* y) { hostcore::ToDisplay(CurrentPlacement(), cx, cy, x, y); }
 
 void ShowFrame(const uint32_t* pixels) {
-    std::copy(pixels, pixels + displayWidth * displayHeight, lastFrame);
+    std::copy(pixels, pixels + lastFrame.size(), lastFrame.begin());
     haveFrame = true;
     if (!window) return;
     HDC dc = GetDC(window);

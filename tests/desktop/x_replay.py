@@ -260,10 +260,14 @@ def scenario_quiet(a, x, tmp, env):
 
         # The window as it stands now: on a busy machine the one first found
         # may be gone by the time the key is sent (BadWindow).
+        # xdotool may fail after the key went out, when the window closes
+        # under it: a replay that has ended by then took the key (wait_exit
+        # checks how it ended).
         def escape():
             r = x.run("xdotool", "search", "--onlyvisible", "--pid", str(game.proc.pid), "--name", "BrickPlay")
-            return r.stdout.split() and x.run("xdotool", "key", "--window", r.stdout.split()[0], "Escape").returncode == 0
-        game.wait_for("Escape sent to the replay window", escape)
+            sent = r.stdout.split() and x.run("xdotool", "key", "--window", r.stdout.split()[0], "Escape").returncode == 0
+            return sent or game.proc.poll() is not None
+        x.wait_for("Escape sent to the replay window", escape)
         rc, _, err = game.wait_exit()
         check(rc == 0, "Escape gave %d: %s" % (rc, err))
         said[asked] = err.splitlines()
@@ -327,10 +331,12 @@ def scenario_gamepad(a, x, tmp, env):
     check(rc == 0, "Escape gave %d: %s" % (rc, err))
 
 
-def scenario_trace(a, x, tmp, env):
+def check_trace(sim, x, tmp, viewer, path_for=lambda p: p):
     """--trace writes the simulator's line of every frame the viewer is
     given: stepped, sought and jumped to, on a shared case whose game closes
-    itself before its recording ends, so its frames are the game's."""
+    itself before its recording ends, so its frames are the game's. viewer
+    starts the replay window with those arguments (a Game); path_for gives a
+    file's path as the viewer names it."""
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "replay", "case-a.sim")
     with open(path) as f:
@@ -338,20 +344,14 @@ def scenario_trace(a, x, tmp, env):
     root = os.path.join(tmp, "sim-root")
     os.makedirs(root)
     write_start_progress(text, root)
-    r = subprocess.run([a.sim, "--root", root, "--trace", "-", path], capture_output=True, text=True, timeout=60)
+    r = subprocess.run([sim, "--root", root, "--trace", "-", path], capture_output=True, text=True, timeout=60)
     check(r.returncode == 0, "brickplay-sim failed: " + r.stderr)
     lines = r.stdout.splitlines()
     frames = [json.loads(line) for line in lines]
 
-    # Past the game's own end is refused, as --shot is past the run's.
-    r = subprocess.run([a.viewer, "--mute", "--frame", str(len(frames) + 1), path], env=x.env(env),
-                       capture_output=True, text=True, timeout=TIMEOUT)
-    said = "brickplay-replay: --frame %d: the game ends after frame %d" % (len(frames) + 1, len(frames))
-    check(r.returncode == 2 and said in r.stderr.splitlines(), "--frame past the end: %d, %r" % (r.returncode, r.stderr))
-
     trace = os.path.join(tmp, "viewer.json")
     start = 2398  # the display there still holds a frame from before the focus went
-    game = Game(x, a.viewer, ["--scale", "1", "--mute", "--frame", str(start), "--trace", trace, path], env, "viewer")
+    game = viewer(["--scale", "1", "--mute", "--frame", str(start), "--trace", path_for(trace), path_for(path)])
     want = [start]
     for key, after in (("period", lambda f: f + 1), ("period", lambda f: f + 1),
                        ("Right", lambda f: frame_after(frames, f, 5000)), ("Left", lambda f: frame_after(frames, f, -5000)),
@@ -368,6 +368,16 @@ def scenario_trace(a, x, tmp, env):
     for line, n in zip(got, shown):
         check(line == lines[n - 1], "frame %d in the viewer's trace:\n%s\nin the simulator's:\n%s" % (n, line, lines[n - 1]))
     check(frames[start - 1]["display"] != frames[start - 1]["fb"], "frame %d shows its own back buffer" % start)
+    return path, frames
+
+
+def scenario_trace(a, x, tmp, env):
+    path, frames = check_trace(a.sim, x, tmp, lambda args: Game(x, a.viewer, args, env, "viewer"))
+    # Past the game's own end is refused, as --shot is past the run's.
+    r = subprocess.run([a.viewer, "--mute", "--frame", str(len(frames) + 1), path], env=x.env(env),
+                       capture_output=True, text=True, timeout=TIMEOUT)
+    said = "brickplay-replay: --frame %d: the game ends after frame %d" % (len(frames) + 1, len(frames))
+    check(r.returncode == 2 and said in r.stderr.splitlines(), "--frame past the end: %d, %r" % (r.returncode, r.stderr))
 
 
 def scenario_unmanaged_fullscreen(a, x, tmp, env):

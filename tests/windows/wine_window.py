@@ -18,6 +18,7 @@ usage: wine_window.py --game BRICKPLAY_EXE --prefix PREFIX --version VERSION --s
 """
 import glob
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -258,10 +259,10 @@ def scenario_sound(a, x, tmp, env):
 def scenario_options(a, x, tmp, env):
     """The command lines of tests/command_lines.py give what they give on the
     desktop, and --help prints the desktop's help byte for byte."""
-    def run(args):
+    def run(args, game=a.game):
         log = os.path.join(tmp, "options.stderr")
         with open(log, "w") as err:
-            r = subprocess.run([wine.wine_program(), a.game] + list(args), env=wine_env(env, "options", x),
+            r = subprocess.run([wine.wine_program(), game] + list(args), env=wine_env(env, "options", x),
                                stdout=subprocess.PIPE, stderr=err, timeout=TIMEOUT)
         with open(log, encoding="utf-8", errors="replace") as f:
             ours = [line for line in f.read().splitlines() if line.startswith("brickplay")]
@@ -274,12 +275,16 @@ def scenario_options(a, x, tmp, env):
     rc, out, _ = run(["--help"])
     check(rc == 0 and out == want, "--help differs from the desktop's:\n%s\n---\n%s" % (out, want))
     check("%APPDATA%\\BrickPlay" in out, "--help does not say where Windows keeps the progress")
-    # Without a replay window beside it, --replay says what to use instead.
+    # A brickplay.exe copied out without its replay window: --replay says
+    # where the window belongs and what else plays the recording.
+    alone = os.path.join(tmp, "alone")
+    os.makedirs(alone)
+    shutil.copy(a.game, alone)
     recording = os.path.join(tmp, "r.sim")
     with open(recording, "w") as f:
         f.write("frames 3\n")
-    rc, _, said = run(["--replay", windows_path(recording)])
-    check(rc == 1 and len(said) == 1 and "no replay window yet" in said[0] and "brickplay-sim.exe" in said[0],
+    rc, _, said = run(["--replay", windows_path(recording)], game=os.path.join(alone, os.path.basename(a.game)))
+    check(rc == 1 and len(said) == 1 and "brickplay-replay.exe" in said[0] and "brickplay-sim.exe" in said[0],
           "--replay without brickplay-replay.exe: exit %d, %r" % (rc, said))
 
 
@@ -328,6 +333,78 @@ def scenario_resume(a, x, tmp, env):
     check(shown.index(dragged) < len(shown) - 1, "the replay ends before the resume")
 
 
+class ReplayWindow(Game):
+    """The replay window under Wine. brickplay.exe --replay shows it from
+    brickplay-replay.exe, a process of its own, so it is found by its title
+    (the game's window is titled "BrickPlay"), not by the pid."""
+
+    def __init__(self, x, program, args, env, name="replay"):
+        self.x = x
+        self.name = name
+        self.stderr_path = os.path.join(x.folder, "%s-%d.stderr" % (name, len(STARTED)))
+        with open(self.stderr_path, "w") as err:
+            self.proc = subprocess.Popen([wine.wine_program(), program] + args, env=wine_env(env, name, x),
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err, text=True)
+        STARTED.append(self)
+
+        def window():
+            r = x.run("xdotool", "search", "--onlyvisible", "--name", "^BrickPlay replay$")
+            check(r.returncode in (0, 1), "xdotool search failed with %d: %s" % (r.returncode, r.stderr.strip()))
+            return r.stdout.split()
+        self.wid = self.wait_for("the replay window", window)[0]
+
+
+def scenario_replay(a, x, tmp, env):
+    """brickplay.exe --replay plays a recording in the replay window of the
+    zip's brickplay-replay.exe, through the desktop's engine and keys: its
+    pictures are the simulator's frames, Home, Right, the step and N land
+    where they do on the desktop, F11 goes full screen and back, 8 and
+    Space play it to its last frame,
+    which waits for a click. Then the window's --trace gives the simulator's
+    lines of every frame stepped, sought and jumped to."""
+    from x_replay import check_trace, frame_after, next_stage, recording, shown
+    wine.require_prefix(ARGS.prefix)
+    path, frames = recording(a, tmp)
+    game = ReplayWindow(x, a.game, ["--replay", windows_path(path), "--scale", "1", "--mute"], env)
+    game.wait_for("the first frame", lambda: shown(game) == frames[0]["display"])
+
+    def lands(what, f, key):
+        x.tool("xdotool", "key", "--window", game.wid, key)
+        want = frames[f - 1]["display"]
+        game.wait_for("%s: frame %d" % (what, f), lambda: shown(game) == want)
+        return f
+
+    x.tool("xdotool", "key", "--window", game.wid, "p")
+    f = lands("Home while paused", 1, "Home")
+    f = lands("5 s on", frame_after(frames, f, 5000), "Right")
+    f = lands("a step", f + 1, "period")
+    f = lands("the next stage", next_stage(frames, f), "n")
+    # F11: borderless full screen and back, the frame placed whole in both.
+    windowed = game.geometry()
+    x.tool("xdotool", "key", "--window", game.wid, "F11")
+    game.wait_for("the replay full screen", lambda: game.geometry()[2:] == (SCREEN_W, SCREEN_H)
+                  and shown(game) == frames[f - 1]["display"])
+    x.tool("xdotool", "key", "--window", game.wid, "F11")
+    game.wait_for("the replay windowed again", lambda: game.geometry()[2:] == windowed[2:]
+                  and shown(game) == frames[f - 1]["display"])
+    x.tool("xdotool", "key", "--window", game.wid, "8")
+    x.tool("xdotool", "key", "--window", game.wid, "space")
+    game.wait_for("the last frame", lambda: shown(game) == frames[-1]["display"], timeout=60)
+    wx, wy, ww, wh = game.geometry()
+    x.tool("xdotool", "mousemove", str(wx + ww // 2), str(wy + wh // 2))
+    x.tool("xdotool", "click", "1")
+    rc, _, err = game.wait_exit()
+    check(rc == 0, "the replay gave %d: %s" % (rc, tail(game.stderr_path)))
+    ours = [line for line in err.splitlines() if line.startswith("brickplay")]
+    check(ours == ["brickplay-replay: no sound: no audio device; the replay is silent"],
+          "the replay said %r" % ours)
+
+    beside = os.path.join(os.path.dirname(a.game), "brickplay-replay.exe")
+    os.makedirs(os.path.join(tmp, "trace"))
+    check_trace(a.sim, x, os.path.join(tmp, "trace"), lambda args: ReplayWindow(x, beside, args, env, "traced"),
+                windows_path)
+
+
 SCENARIOS = {
     "resume": scenario_resume,
     "pause": scenario_pause,
@@ -337,6 +414,7 @@ SCENARIOS = {
     "exit": scenario_exit,
     "play": scenario_play,
     "instance": scenario_instance,
+    "replay": scenario_replay,
 }
 
 

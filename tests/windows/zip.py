@@ -2,9 +2,9 @@
 
     python3 zip.py ZIP VERSION OBJDUMP
 
-It must hold exactly one folder brickplay-VERSION-windows-x86_64 with both
-programs, the README for Windows players and the licence note. Both programs
-are x86-64 Windows programs that need no DLL beyond those every Windows 10
+It must hold exactly one folder brickplay-VERSION-windows-x86_64 with the
+three programs, the README for Windows players and the licence note. The
+programs are x86-64 Windows programs that need no DLL beyond those every Windows 10
 has (the C++ runtime is linked in), and the licence note carries the
 notices of the runtime linked in.
 """
@@ -26,7 +26,7 @@ def check(zip_path, version, objdump):
     folder = "brickplay-%s-windows-x86_64" % version
     if os.path.basename(zip_path) != folder + ".zip":
         return "%s: the zip should be named %s.zip" % (zip_path, folder)
-    programs = ["brickplay.exe", "brickplay-sim.exe"]
+    programs = ["brickplay.exe", "brickplay-replay.exe", "brickplay-sim.exe"]
     want = sorted("%s/%s" % (folder, n) for n in programs + ["README.txt", "COPYRIGHT.txt"])
     with zipfile.ZipFile(zip_path) as z:
         bad = z.testzip()
@@ -67,7 +67,7 @@ def main(argv):
     if problem:
         print("zip.py: %s" % problem, file=sys.stderr)
         return 1
-    print("zip.py: %s holds both programs, the README and the licence note" % argv[1])
+    print("zip.py: %s holds the programs, the README and the licence note" % argv[1])
     return 0
 
 
