@@ -361,9 +361,22 @@ def scenario_replay(a, x, tmp, env):
     where they do on the desktop, F11 goes full screen and back, 8 and
     Space play it to its last frame,
     which waits for a click. Then the window's --trace gives the simulator's
-    lines of every frame stepped, sought and jumped to."""
+    lines of every frame stepped, sought and jumped to. Its help and errors
+    are the desktop's, and it leaves no folder behind."""
     from x_replay import check_trace, frame_after, next_stage, recording, shown
     wine.require_prefix(ARGS.prefix)
+    beside = os.path.join(os.path.dirname(a.game), "brickplay-replay.exe")
+    native = os.path.join(os.path.dirname(a.sim), "brickplay-replay")
+    for args in (["--help"], ["--frame", "0", "r.sim"]):
+        want = subprocess.run([native] + args, capture_output=True, text=True, timeout=TIMEOUT)
+        got = subprocess.run([wine.wine_program(), beside] + args, env=wine_env(env, "replay-options", x),
+                             capture_output=True, text=True, timeout=TIMEOUT)
+        ours = "\n".join(line for line in got.stderr.splitlines() if line.startswith("brickplay"))
+        check((got.returncode, got.stdout, ours) == (want.returncode, want.stdout, want.stderr.strip()),
+              "brickplay-replay.exe %s differs from the desktop's: %d %r %r" % (" ".join(args), got.returncode,
+                                                                                 got.stdout, ours))
+    temp = glob.glob(os.path.join(ARGS.prefix, "drive_c", "users", "*", "Temp"))  # Wine's %TEMP%
+    check(temp, "no temporary folder in the prefix")
     path, frames = recording(a, tmp)
     game = ReplayWindow(x, a.game, ["--replay", windows_path(path), "--scale", "1", "--mute"], env)
     game.wait_for("the first frame", lambda: shown(game) == frames[0]["display"])
@@ -399,10 +412,11 @@ def scenario_replay(a, x, tmp, env):
     check(ours == ["brickplay-replay: no sound: no audio device; the replay is silent"],
           "the replay said %r" % ours)
 
-    beside = os.path.join(os.path.dirname(a.game), "brickplay-replay.exe")
     os.makedirs(os.path.join(tmp, "trace"))
     check_trace(a.sim, x, os.path.join(tmp, "trace"), lambda args: ReplayWindow(x, beside, args, env, "traced"),
                 windows_path)
+    left = glob.glob(os.path.join(temp[0], "brickplay-replay-*"))
+    check(not left, "the replays left their folders behind: %s" % left)
 
 
 SCENARIOS = {
