@@ -233,7 +233,8 @@ def scenario_pause(a, x, tmp, env):
 def scenario_sound(a, x, tmp, env):
     """With an audio device (ALSA's null device behind Wine's ALSA driver) the
     game opens it without a word, plays a stage's start with its sounds
-    rendered on the device's thread, and still ends with 0 on EXIT."""
+    rendered on the device's thread, and still ends with 0 on EXIT; the
+    replay window opens the device as silently."""
     home = os.path.join(tmp, "home")
     os.makedirs(home)
     with open(os.path.join(home, ".asoundrc"), "w") as f:
@@ -254,6 +255,17 @@ def scenario_sound(a, x, tmp, env):
     check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
     ours = [line for line in err.splitlines() if line.startswith("brickplay")]
     check(ours == [], "with an audio device the game said %r" % ours)
+    # The replay window opens the same device for the frames' sounds.
+    from x_replay import recording, shown
+    path, frames = recording(a, tmp)
+    viewer = ReplayWindow(x, a.game, ["--replay", windows_path(path), "--scale", "1"], env, audio=True)
+    viewer.wait_for("the replay's first frame", lambda: shown(viewer) == frames[0]["display"])
+    time.sleep(1.0)  # the stage's fanfare
+    x.tool("xdotool", "key", "--window", viewer.wid, "Escape")
+    rc, _, err = viewer.wait_exit()
+    check(rc == 0, "Escape in the replay gave %d: %s" % (rc, tail(viewer.stderr_path)))
+    ours = [line for line in err.splitlines() if line.startswith("brickplay")]
+    check(ours == [], "with an audio device the replay said %r" % ours)
 
 
 def scenario_options(a, x, tmp, env):
@@ -338,12 +350,12 @@ class ReplayWindow(Game):
     brickplay-replay.exe, a process of its own, so it is found by its title
     (the game's window is titled "BrickPlay"), not by the pid."""
 
-    def __init__(self, x, program, args, env, name="replay"):
+    def __init__(self, x, program, args, env, name="replay", audio=False):
         self.x = x
         self.name = name
         self.stderr_path = os.path.join(x.folder, "%s-%d.stderr" % (name, len(STARTED)))
         with open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen([wine.wine_program(), program] + args, env=wine_env(env, name, x),
+            self.proc = subprocess.Popen([wine.wine_program(), program] + args, env=wine_env(env, name, x, audio),
                                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=err, text=True)
         STARTED.append(self)
 
