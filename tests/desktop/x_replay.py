@@ -11,6 +11,7 @@ usage: x_replay.py --game BRICKPLAY --viewer BRICKPLAY_REPLAY --padviewer BRICKP
 (BRICKPLAY_REPLAY_PAD: the viewer with the tests' virtual gamepad, tests/desktop/virtual_pad.cpp)
 """
 import array
+import functools
 import hashlib
 import json
 import os
@@ -75,6 +76,16 @@ def next_stage(frames, f):
     return f
 
 
+def key_lands(x, game, frames, what, f, key):
+    """Sends key (if any) to the replay window and waits for frame f's
+    picture in it; f."""
+    if key:
+        x.tool("xdotool", "key", "--window", game.wid, key)
+    want = frames[f - 1]["display"]
+    game.wait_for("%s: frame %d" % (what, f), lambda: shown(game) == want)
+    return f
+
+
 def recording(a, tmp):
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "play_stage1_clear.sim")) as f:
         text = START_BYTES + f.read()
@@ -115,12 +126,7 @@ def scenario_controls(a, x, tmp, env):
     os.makedirs(env["TMPDIR"])
     game = Game(x, a.game, ["--replay", path, "--scale", "1", "--mute"], env, "viewer")
 
-    def lands(what, f, key):
-        if key:
-            x.tool("xdotool", "key", "--window", game.wid, key)
-        want = frames[f - 1]["display"]
-        game.wait_for("%s: frame %d" % (what, f), lambda: shown(game) == want)
-        return f
+    lands = functools.partial(key_lands, x, game, frames)
 
     x.tool("xdotool", "key", "--window", game.wid, "space")
     f = lands("Home while paused", 1, "Home")

@@ -16,6 +16,7 @@ a time, and each ends the prefix's server when it is done.
 usage: wine_window.py --game BRICKPLAY_EXE --prefix PREFIX --version VERSION --sim BRICKPLAY_SIM
        --xclose XCLOSE --xprobe XPROBE SCENARIO
 """
+import functools
 import glob
 import os
 import shutil
@@ -375,7 +376,7 @@ def scenario_replay(a, x, tmp, env):
     which waits for a click. Then the window's --trace gives the simulator's
     lines of every frame stepped, sought and jumped to. Its help and errors
     are the desktop's, and it leaves no folder behind."""
-    from x_replay import check_trace, frame_after, next_stage, recording, shown
+    from x_replay import check_trace, frame_after, key_lands, next_stage, recording, shown
     wine.require_prefix(ARGS.prefix)
     beside = os.path.join(os.path.dirname(a.game), "brickplay-replay.exe")
     native = os.path.join(os.path.dirname(a.sim), "brickplay-replay")
@@ -393,11 +394,7 @@ def scenario_replay(a, x, tmp, env):
     game = ReplayWindow(x, a.game, ["--replay", windows_path(path), "--scale", "1", "--mute"], env)
     game.wait_for("the first frame", lambda: shown(game) == frames[0]["display"])
 
-    def lands(what, f, key):
-        x.tool("xdotool", "key", "--window", game.wid, key)
-        want = frames[f - 1]["display"]
-        game.wait_for("%s: frame %d" % (what, f), lambda: shown(game) == want)
-        return f
+    lands = functools.partial(key_lands, x, game, frames)
 
     x.tool("xdotool", "key", "--window", game.wid, "p")
     f = lands("Home while paused", 1, "Home")
