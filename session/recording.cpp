@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -96,16 +98,26 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording*
 }
 
 bool ReadRecording(const std::string& path, Recording* out, std::string* error) {
-    struct stat st;
     std::string shown = Printable(path);
+    // The path is UTF-8 on every host; on Windows the narrow calls would
+    // take it in the system's code page, which cannot name every file.
+    const std::filesystem::path where(std::u8string(path.begin(), path.end()));
+#ifdef _WIN32
+    struct _stat64 st;
+    if (_wstat64(where.c_str(), &st) != 0) return *error = shown + ": " + std::strerror(errno), false;
+    const bool folder = (st.st_mode & _S_IFMT) == _S_IFDIR, plain = (st.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat st;
     if (stat(path.c_str(), &st) != 0) return *error = shown + ": " + std::strerror(errno), false;
-    if (S_ISDIR(st.st_mode)) return *error = shown + ": is a folder", false;
-    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxReplayBytes) {
+    const bool folder = S_ISDIR(st.st_mode), plain = S_ISREG(st.st_mode);
+#endif
+    if (folder) return *error = shown + ": is a folder", false;
+    if (plain && static_cast<uint64_t>(st.st_size) > maxReplayBytes) {
         *error = shown + ": the recording is " + std::to_string(st.st_size) + " bytes, more than the " +
                  std::to_string(maxReplayBytes) + " a replay takes";
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(where, std::ios::binary);
     if (!file) return *error = shown + ": cannot be read", false;
     // A FIFO or a device has no size to check: read one byte past the cap.
     std::string text(maxReplayBytes + 1, '\0');

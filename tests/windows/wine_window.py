@@ -391,7 +391,10 @@ def scenario_replay(a, x, tmp, env):
     temp = glob.glob(os.path.join(ARGS.prefix, "drive_c", "users", "*", "Temp"))  # Wine's %TEMP%
     check(temp, "no temporary folder in the prefix")
     path, frames = recording(a, tmp)
-    game = ReplayWindow(x, a.game, ["--replay", windows_path(path), "--scale", "1", "--mute"], env)
+    # A name beyond the code page goes through brickplay.exe's command line to the window's.
+    wide = os.path.join(tmp, "r\u00e4play \u03b2.sim")
+    shutil.copy(path, wide)
+    game = ReplayWindow(x, a.game, ["--replay", windows_path(wide), "--scale", "1", "--mute"], env)
     game.wait_for("the first frame", lambda: shown(game) == frames[0]["display"])
 
     lands = functools.partial(key_lands, x, game, frames)
