@@ -72,6 +72,7 @@ struct Engine {
     const Viewer* viewer = nullptr;
     std::string file;  // the progress file in the replay's root
     uint64_t interval = leastInterval;
+    uint32_t deviceGap = hostcore::deviceFrameMs;  // the host's device speed, as the recording notes it
     std::vector<Snapshot> snapshots;  // by frame
     std::vector<uint32_t> times;      // start of frame n at the game's pace; [0] unused
     std::vector<uint64_t> stageStarts;  // the stage starts among the frames played so far
@@ -164,7 +165,7 @@ Frame Describe(bool ended) {
     f.number = e.cursor.frame;
     f.total = Total();
     f.ms = e.times[static_cast<size_t>(f.number)];
-    f.gapMs = hostcore::FrameGap(frameInterval, true);
+    f.gapMs = hostcore::FrameGap(frameInterval, e.deviceGap);
     f.tick = e.cursor.tick;
     f.ended = ended;
     f.landed = e.landed;
@@ -243,7 +244,7 @@ void OnFrame(DWORD tick) {
     // still shows the screen before).
     e.stageStart = c.lastState == PlayState && IsSetupState(c.earlierState);
     if (c.frame + 1 == e.times.size()) {
-        e.times.push_back(e.times[static_cast<size_t>(c.frame)] + hostcore::FrameGap(frameInterval, true));
+        e.times.push_back(e.times[static_cast<size_t>(c.frame)] + hostcore::FrameGap(frameInterval, e.deviceGap));
         if (e.stageStart) e.stageStarts.push_back(c.frame);
     }
     sound::Heard heard = e.listener.AfterFrame();
@@ -265,6 +266,9 @@ int Play(const session::Recording& recording, const std::string& root, const Vie
     e.interval = std::max<uint64_t>(snapshotEvery ? snapshotEvery : leastInterval,
                                     (recording.frames + maxSnapshots - 2) / (maxSnapshots - 1));
     e.times = {0, 0};
+    // The game's own pace is the one its host ran it at: on Hard the device
+    // speed, not the game's interval, sets it.
+    if (recording.deviceSpeedNoted) e.deviceGap = recording.deviceFrameMs;
     int code = 0;
     for (;;) {
         headless::Reset();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace session {
 namespace {
@@ -41,6 +42,22 @@ bool ParseProgress(const std::string& rest, Recording* out) {
     return true;
 }
 
+// The words after the device-speed comment, as the writer puts them: "off
+// (...)" or "frames at least N ms apart". Anything else is a comment like
+// any other, and the speed counts as not noted.
+bool ParseDeviceSpeed(std::string_view rest, uint32_t* ms) {
+    std::istringstream words{std::string(rest)};
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (!w.empty() && w[0] == "off") return *ms = 0, true;
+    if (w.size() != 6 || w[0] != "frames" || w[1] != "at" || w[2] != "least" || w[4] != "ms" || w[5] != "apart")
+        return false;
+    const std::string& n = w[3];
+    if (n.empty() || n.size() > 4 || n[0] == '0' || n.find_first_not_of("0123456789") != std::string::npos) return false;
+    *ms = static_cast<uint32_t>(std::stoul(n));
+    return *ms <= 1000;
+}
+
 }  // namespace
 
 bool ParseRecording(const std::string& text, const std::string& name, Recording* out, std::string* error) {
@@ -72,6 +89,8 @@ bool ParseRecording(const std::string& text, const std::string& name, Recording*
     bool found = false, good = true;
     ForEachLine(text, [&](std::string_view line) {
         ++number;
+        if (!r.deviceSpeedNoted && line.rfind(deviceSpeedComment, 0) == 0)
+            r.deviceSpeedNoted = ParseDeviceSpeed(line.substr(std::strlen(deviceSpeedComment)), &r.deviceFrameMs);
         if (found || line.rfind(progressComment, 0) != 0) return;
         found = true;
         good = ParseProgress(std::string(line.substr(std::strlen(progressComment))), &r);

@@ -24,10 +24,17 @@ struct Recording {
     std::string progressBytes;    // ... holding these bytes (at most 200)
     uint64_t frames = 0;          // the frames its "frames" lines run
     std::string notice;           // one line when it was cut short (it plays as far as it goes)
+    // The device speed its host ran at, from its header: frames at least
+    // this many ms apart, 0 for off. Not noted (a hand-written script):
+    // the hosts' default is taken.
+    bool deviceSpeedNoted = false;
+    uint32_t deviceFrameMs = 0;
 };
 
 // The line a recorded session notes its starting progress file on.
 inline constexpr const char* progressComment = "# progress file at start:";
+// The line it notes its host's device speed on (SessionScript::DeviceSpeedLine).
+inline constexpr const char* deviceSpeedComment = "# device speed:";
 
 // Parses a recording; on failure one line "NAME:LINE: what is wrong" (or
 // "NAME: ..." for what has no line) in error.

@@ -332,3 +332,40 @@ TEST(Replay, TheStageJumpAlwaysMovesVisiblyOrSaysThereIsNone) {
         for (const Shown& s : shown) EXPECT_EQ(s.trace, sim.frames[s.frame.number - 1]);
     }
 }
+
+// Hard's own interval is 0 ms: its pace is the device speed the recording's
+// host ran at (8 ms unless the recording notes another, or off), so the bar's
+// clock, playing at x1 and a seek of 5 s follow the game as it was played.
+TEST(Replay, HardsPaceIsTheDeviceSpeedTheRecordingNotes) {
+    // The title (Easy's 26 ms), then the option screen's HARD.
+    const std::string script = "frames 30\ntap 121 231\nframes 5\ntap 128 156\nframes 40\n";
+    struct Case {
+        const char* name;
+        std::string header;
+        uint32_t hardGap;
+    } cases[] = {
+        {"a script without the note: the hosts' 8 ms", "", 8},
+        {"a recording at the hosts' default", session::SessionScript::DeviceSpeedLine(8), 8},
+        {"--device-speed 16", session::SessionScript::DeviceSpeedLine(16), 16},
+        {"--device-speed off: the clock's millisecond", session::SessionScript::DeviceSpeedLine(0), 1},
+        {"a note that is no speed counts as none", "# device speed: fast\n", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<replay::Frame> frames;
+        uint64_t back = 0;
+        replay::Play(Parse(c.header + script), TempFolder(), [&](const replay::Frame& f) {
+            frames.push_back(f);
+            if (!f.ended) return next;
+            back = replay::FrameAfter(f.number, -10 * static_cast<int64_t>(c.hardGap));
+            return replay::Request{replay::Request::Stop};
+        });
+        ASSERT_EQ(frames.size(), 75u);
+        EXPECT_EQ(frames[11].ms - frames[10].ms, 26u);  // the title
+        for (size_t i = 50; i < frames.size(); ++i) {
+            EXPECT_EQ(frames[i].ms - frames[i - 1].ms, c.hardGap) << "frame " << frames[i].number;
+            EXPECT_EQ(frames[i - 1].gapMs, c.hardGap) << "frame " << frames[i - 1].number;
+        }
+        EXPECT_EQ(back, 75u - 10);
+    }
+}
