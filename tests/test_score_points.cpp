@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,30 @@ TEST(ScoreTick, BonusLivesComeAtTheScoresThePlayersDocumentsGive) {
         if (lives != before) shown += Score() + " ";
     }
     EXPECT_EQ(shown, "01000 03000 05000 07000 09000 ");
+    // Each sentence of theirs that names a bonus life with a number of
+    // points or a score gives exactly those scores, in five digits as on the
+    // screen (a count of lives is no such number).
+    for (const char* doc : {"README.md", "dist/brickplay.6.in", "docs/BEHAVIOUR.md"}) {
+        SCOPED_TRACE(doc);
+        std::string text = ReadFileBytes(std::string(BRICKPLAY_SOURCE_DIR) + "/" + doc);
+        int told = 0;
+        for (size_t at = text.find("bonus li"); at != std::string::npos; at = text.find("bonus li", at + 1)) {
+            std::string sentence = text.substr(at, text.find_first_of(".;", at) - at);
+            std::string scores;
+            bool numbered = false;
+            for (size_t i = 0; i < sentence.size();) {
+                size_t run = 0;
+                while (i + run < sentence.size() && std::isdigit(static_cast<unsigned char>(sentence[i + run]))) ++run;
+                if (run == 5) scores += sentence.substr(i, run) + " ";
+                numbered |= run >= 3;
+                i += run ? run : 1;
+            }
+            if (!numbered) continue;
+            ++told;
+            EXPECT_EQ(scores, shown) << sentence;
+        }
+        EXPECT_GT(told, 0) << "no sentence gives the bonus lives' scores";
+    }
 }
 
 TEST(ScoreTick, NinetyNineThenTwoBricks) {
