@@ -51,6 +51,11 @@ public:
     virtual ~Host() = default;
     // A device message for the main window's queue.
     virtual void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // True for a host that keeps posted messages back until its clock
+    // reaches their event's time (the page), telling the core with
+    // Delivered when each reaches the device: a short press is then held
+    // from there, for a frame that sees it.
+    virtual bool PostsLater() const { return false; }
     // The game was paused or resumed: draw the picture again (dimmed or not).
     virtual void PauseChanged(bool) {}
     // The gamepad's cursor moved, showed or hid.
@@ -116,6 +121,8 @@ bool Key(int key, bool down, bool repeat, unsigned modifiers, Micros now);
 // as it is. A touch (finger or pen) moves the stylus there before it taps: a
 // touch screen has no hover.
 enum class Button { Left, Middle, Right };
+// A message a PostsLater host posted has reached the device's queue.
+void Delivered(UINT message, WPARAM wParam);
 void PointerMove(int x, int y, Micros now);
 void PointerDown(Button button, int x, int y, bool touch, Micros now);
 void PointerUp(Button button, Micros now);

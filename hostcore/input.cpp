@@ -27,6 +27,9 @@ int holders[256] = {};  // how many sources hold each device key down
 // release waits for the end of that frame, so every press is held for one.
 bool downSinceFrame[256] = {};
 bool upWaiting[256] = {};
+// A press still on its way to the device (a host that posts later): the
+// frames that run before it gets there did not see it, so they hold nothing.
+bool undelivered[256] = {};
 bool releasingAll = false;  // a pause or a lost focus: no frame follows to wait for
 bool returnSwallowed = false;  // Alt+Enter went to the full-screen switch
 bool closeSent = false;
@@ -88,6 +91,7 @@ void Hold(int source, WPARAM code, bool down, bool repeat) {
         }
         downSinceFrame[code] = true;
         upWaiting[code] = false;
+        undelivered[code] = TheHost().PostsLater();
         Post(WM_KEYDOWN, code, 0);
         return;
     }
@@ -103,6 +107,7 @@ void Hold(int source, WPARAM code, bool down, bool repeat) {
 
 void PostWaitingUps() {
     for (int code = 0; code < 256; ++code) {
+        if (undelivered[code]) continue;
         downSinceFrame[code] = false;
         if (!upWaiting[code]) continue;
         upWaiting[code] = false;
@@ -197,6 +202,8 @@ void ReleaseAll(Micros) {
     for (int s = 0; s < sourceCount; ++s)
         if (sourceDown[s]) Hold(s, 0, false, false);
     releasingAll = false;
+    // The presses still on their way go with the rest: no frame runs meanwhile.
+    std::fill(std::begin(undelivered), std::end(undelivered), false);
     PostWaitingUps();
     steerLeft = steerRight = false;
     direction = 0;
@@ -207,11 +214,16 @@ void RestartHeld(Micros now) { steerLast = padLast = now; }
 
 void InputAfterFrame() { PostWaitingUps(); }
 
+void Delivered(UINT message, WPARAM wParam) {
+    if (message == WM_KEYDOWN && wParam < 256) undelivered[wParam] = false;
+}
+
 void ResetInput() {
     std::fill(std::begin(sourceDown), std::end(sourceDown), false);
     std::fill(std::begin(holders), std::end(holders), 0);
     std::fill(std::begin(downSinceFrame), std::end(downSinceFrame), false);
     std::fill(std::begin(upWaiting), std::end(upWaiting), false);
+    std::fill(std::begin(undelivered), std::end(undelivered), false);
     returnSwallowed = false;
     closeSent = false;
     stylusKnown = false;

@@ -203,6 +203,64 @@ TEST(HostCore, KeysMapToTheDevicesKeysAndTheHostsCommands) {
     });
 }
 
+// A host that keeps posts back until its clock reaches them (the page): a
+// frame due before a quick press may run after the press came in, before it
+// reaches the device. That frame saw nothing, so the release waits for the
+// frame after the press got there.
+class LaterHost : public LogHost {
+public:
+    std::vector<std::pair<UINT, WPARAM>> held;
+    void Post(UINT m, WPARAM w, LPARAM l) override {
+        held.push_back({m, w});
+        LogHost::Post(m, w, l);
+    }
+    bool PostsLater() const override { return true; }
+    void Deliver() {
+        for (const auto& [m, w] : held) hostcore::Delivered(m, w);
+        if (!held.empty()) Add("[delivered]");
+        held.clear();
+    }
+};
+
+TEST(HostCore, APressThatReachesTheDeviceLateIsHeldForTheFrameAfterIt) {
+    struct {
+        const char* name;
+        bool pause;  // the game is paused before the press is delivered
+        const char* posted;
+    } cases[] = {
+        {"a frame before the press arrives, then the frame after it", false,
+         "down 38; [frame]; [delivered]; [frame]; up 38; [delivered]; [frame]"},
+        {"a pause lets go at once: no frame follows to hold it for", true,
+         "down 38; [frame]; up 38; [paused]; [delivered]"},
+    };
+    for (const auto& c : cases) {
+        hostcore::Reset();
+        ResetGameVariables();
+        LaterHost host;
+        running = &host;
+        hostcore::Start(&host, {}, 0);
+        hostcore::Key(keys::up, true, false, 0, 1000);
+        hostcore::Key(keys::up, false, false, 0, 2000);
+        host.Add("[frame]");
+        hostcore::AfterFrame(0);  // due before the press, run after it came in
+        if (c.pause) {
+            hostcore::Pause(3000);
+        } else {
+            host.Deliver();
+            host.Add("[frame]");
+            hostcore::AfterFrame(0);
+        }
+        host.Deliver();
+        if (!c.pause) {
+            host.Add("[frame]");
+            hostcore::AfterFrame(0);
+        }
+        EXPECT_EQ(host.log, c.posted) << c.name;
+        hostcore::Reset();
+        running = nullptr;
+    }
+}
+
 // Whether a key was the game's or the host's: a page keeps the browser from
 // acting on those (scrolling on Space, its own F11) and leaves it the rest.
 TEST(HostCore, KeysTheCoreUsesAndKeysItLeaves) {

@@ -42,6 +42,9 @@ public:
     void Post(UINT message, WPARAM wParam, LPARAM lParam) override {
         pending.Push(eventTime, {message, wParam, lParam});
     }
+    // A frame due before an event's time may run after the event came in:
+    // the core must not count it as the frame that saw a press.
+    bool PostsLater() const override { return true; }
     // While paused the clock stands: no frame is due, and the time paused is not made up.
     void PauseChanged(bool paused) override {
         browser::Clock().SetPaused(paused);
@@ -116,7 +119,10 @@ void ReleaseInput() {
     // While paused the clock stands, and what the page still sends (the
     // focus) reaches the game at once; no frame runs meanwhile.
     pending.Release(Clock().Now(), Clock().Paused(),
-                    [](const Pending& p) { device::PostMessage(p.message, p.wParam, p.lParam); });
+                    [](const Pending& p) {
+                        device::PostMessage(p.message, p.wParam, p.lParam);
+                        hostcore::Delivered(p.message, p.wParam);
+                    });
 }
 
 }  // namespace browser

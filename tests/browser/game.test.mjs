@@ -505,3 +505,67 @@ test('on a phone a long press on the play surface is button A, held until the fi
   await touch('touchEnd');
   await waitFrame(page, 'button A let go', (f) => f.buttonA === 0);
 });
+
+test('a press and release between two frames is held for one frame: a key, Launch on a phone and the right button; the recording says so', async (t) => {
+  const page = await game(t, PHONE);
+  const cdp = await page.context_.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y}] : []});
+  await waitFrame(page, 'the title', title);
+  await touch('touchStart', await pagePoint(page, BUTTON.start));
+  await touch('touchEnd');
+  await waitFrame(page, 'play in stage 1', playing);
+  // Down and up in one task, as a quick tap of the thumb is.
+  const launch = await page.evaluate(() => {
+    const r = document.getElementById('launch').getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+  });
+  let n = await frameCount(page);
+  await Promise.all([touch('touchStart', launch), touch('touchEnd')]);
+  await waitFrame(page, 'the quick Launch tap launching the ball', (f) => f.frame > n && f.buttonA === 1 && f.ballState === 1);
+  const quick = (type) => page.evaluate((type) => {
+    for (const kind of type === 'key' ? ['keydown', 'keyup'] : ['pointerdown', 'pointerup']) {
+      if (type === 'key') document.dispatchEvent(new KeyboardEvent(kind, {key: ' ', code: 'Space', keyCode: 32, bubbles: true}));
+      else document.getElementById('stage').dispatchEvent(new PointerEvent(kind, {button: 2, buttons: kind === 'pointerdown' ? 2 : 0, pointerType: 'mouse', isPrimary: true, bubbles: true}));
+    }
+  }, type);
+  // A frame due before an event may run after it came in; a few presses
+  // each way meet that case.
+  for (let round = 0; round < 4; ++round)
+    for (const what of ['key', 'right button']) {
+      n = await frameCount(page);
+      await quick(what === 'key' ? 'key' : 'button');
+      const held = await waitFrame(page, 'button A held a frame after a quick ' + what, (f) => f.frame > n && f.buttonA === 1);
+      await waitFrame(page, 'button A let go after the quick ' + what, (f) => f.frame > held.frame && f.buttonA === 0);
+      await page.waitForTimeout(10 * round);
+    }
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#record')]);
+  const script = readFileSync(await download.path(), 'utf8');
+  assert.equal([...script.matchAll(/^buttona down\nframes 1\nbuttona up$/gm)].length, 9, 'nine presses of one frame each:\n' + script);
+});
+
+test('a game that ends shows its final score over the picture for a moment, never in the frame', async (t) => {
+  const page = await game(t);
+  await waitFrame(page, 'the title', title);
+  await click(page, 'start');
+  await waitFrame(page, 'play in stage 1', playing);
+  await page.evaluate(() => { window.dbg = []; for (const t of ['keydown', 'keyup']) window.addEventListener(t, (e) => window.dbg.push([t, e.keyCode, e.timeStamp, performance.now(), document.hasFocus(), document.activeElement && document.activeElement.id, e.defaultPrevented])); });
+  await page.keyboard.press('ArrowUp');
+  await page.waitForTimeout(300);
+  console.log('DEBUG', JSON.stringify(await page.evaluate(() => window.dbg)), JSON.stringify((await traceFrames(page)).at(-1).ballState));
+  await waitFrame(page, 'a brick broken', (f) => f.score !== '00000', 30000);
+  await click(page, [26, 275]);  // the quit icon
+  const dialog = await waitFrame(page, 'the quit dialog', (f) => f.quitDialog === 1);
+  await click(page, [75, 180]);  // YES
+  const back = await waitFrame(page, 'the title after YES', (f) => f.frame > dialog.frame && f.gameState === -1);
+  // The score the last play frame showed (the quit clears it in the frame it leaves).
+  const score = (await traceFrames(page))[back.frame - 2].score;
+  assert.notEqual(score, '00000');
+  await spokenWords(page, 'FINAL SCORE ' + score, 'after YES');
+  assert.ok(await overlayWhiteRows(page, ...NOTICE_ROWS) > 100, 'no final score over the picture');
+  const shown = await canvasHash(page);
+  assert.equal(shown.hash, (await traceFrames(page))[shown.frame - 1].display, 'the notice is not in the frame');
+  await page.waitForFunction(([from, to]) => {
+    const d = document.getElementById('overlay').getContext('2d').getImageData(0, from, 240, to - from).data;
+    return !d.some((v, i) => i % 4 === 3 && v);
+  }, NOTICE_ROWS, {timeout: 6000});
+});
