@@ -28,6 +28,8 @@ START = (100, 234)
 OPTION = (100, 246)
 HARD = (120, 172)
 BACK = (200, 275)
+QUIT = (26, 275)  # the quit icon in play
+YES = (75, 180)   # the quit dialog's YES
 
 
 class Session:
@@ -325,6 +327,21 @@ def scenario_keys(a, x, tmp, env):
     check(len(taps) == 1, "the right button tapped: %r" % taps)  # START's tap only
     check(held["gameState"] == 50, "the right button left play")
 
+    # Presses shorter than a frame (xdotool's key and click let go at once)
+    # are held for one frame, and recorded so.
+    s = Session(a, x, tmp, env, name="quick")
+    s.to_play()
+    s.x.tool("xdotool", "key", "--delay", "0", "space")
+    s.wait_frame("the ball launched by a quick Space", lambda f: f["ballState"] == 1)
+    n = s.count()
+    s.x.tool("xdotool", "click", "3")
+    s.wait_frame("button A from a quick right click", lambda f: f["buttonA"] == 1, since=n)
+    s.x.tool("xdotool", "key", "--delay", "0", "Up")
+    time.sleep(0.2)
+    text = s.end_and_replay()
+    check(text.count("buttona down\nframes 1\nbuttona up\n") == 2, "the quick presses of button A:\n" + text)
+    check("keydown 38\nframes 1\nkeyup 38\n" in text, "the quick Up was not held for a frame:\n" + text)
+
 
 def scenario_gamepad(a, x, tmp, env):
     """A virtual gamepad, plugged in while the game runs: the stick moves a
@@ -496,6 +513,21 @@ def scenario_notices(a, x, tmp, env):
     x.tool("xdotool", "key", "Escape")
     time.sleep(0.3)
     check(s.game.geometry()[2:] == window[2:], "Escape in a window changed it to %dx%d" % s.game.geometry()[2:])
+
+    # A game that ends (YES in the quit dialog) shows its final score over
+    # the title for a moment.
+    n = s.count()
+    s.tap(QUIT)
+    s.wait_frame("the quit dialog", lambda f: f["quitDialog"] == 1, since=n)
+    s.tap(YES)
+    s.wait_frame("the title after YES", lambda f: f["gameState"] == -1, since=n)
+    shown_at = time.monotonic()
+    # Its words are white on a black band across those rows; the title has
+    # no pure white there.
+    shown = s.game.wait_for("the final score over the title",
+                            lambda: (lambda w: w if w > 300 else None)(white_in_rows(x.screenshot(), window, 34, 68)))
+    s.game.wait_for("the final score gone", lambda: white_in_rows(x.screenshot(), window, 34, 68) < shown - 200, timeout=8)
+    check(time.monotonic() - shown_at > 2, "the final score went after %.1f s" % (time.monotonic() - shown_at))
 
     # The live trace's display hashes equal the replay's: nothing of it was
     # in display memory, and the recording holds only the game's input.
