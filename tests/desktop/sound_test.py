@@ -113,14 +113,17 @@ def check_heard(name, found, peak, expected):
     check(0 < peak < 32767, "%s: peak %d (32767 would be clipped)" % (name, peak))
 
 
-def no_sound(a, x, tmp, env, name, driver, says):
-    game = Game(x, a.game, ["--root", os.path.join(tmp, name)], dict(env, SDL_AUDIODRIVER=driver), name)
+def no_sound(a, x, tmp, env, name, driver, says, alone=False, more_env=None):
+    game_env = dict(env, SDL_AUDIODRIVER=driver, **(more_env or {}))
+    game = Game(x, a.game, ["--root", os.path.join(tmp, name)], game_env, name)
     settled(game)
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
     check(rc == 0, "the %s ended with %d: %s" % (name, rc, err))
     lines = [line for line in err.splitlines() if "no sound" in line]
     check(len(lines) == 1 and says in lines[0], "the %s said %r, not once that %s" % (name, err, says))
+    # The sound libraries' own lines (ALSA's) stay off the player's terminal.
+    check(not alone or err.splitlines() == lines, "the %s said more than its one line: %r" % (name, err))
 
 
 def scenario(a, x, tmp, env):
@@ -134,6 +137,8 @@ def scenario(a, x, tmp, env):
 
     no_sound(a, x, tmp, env, "game on the dummy driver", "dummy", "dummy audio driver")
     no_sound(a, x, tmp, env, "game without audio", "no-such-driver", "no audio device")
+    no_sound(a, x, tmp, env, "game without a sound card", "alsa", "cannot open the audio device", alone=True,
+             more_env={"ALSA_CARD": "brickplay-no-such-card"})
 
 
 def main():
