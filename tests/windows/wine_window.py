@@ -234,8 +234,9 @@ def scenario_pause(a, x, tmp, env):
 def scenario_sound(a, x, tmp, env):
     """With an audio device (ALSA's null device behind Wine's ALSA driver) the
     game opens it without a word, plays a stage's start with its sounds
-    rendered on the device's thread, and still ends with 0 on EXIT; the
-    replay window opens the device as silently."""
+    rendered on the device's thread, and still ends with 0; YES in the quit
+    dialog shows the final score over the title for a moment; the replay
+    window opens the device as silently."""
     home = os.path.join(tmp, "home")
     os.makedirs(home)
     with open(os.path.join(home, ".asoundrc"), "w") as f:
@@ -249,8 +250,13 @@ def scenario_sound(a, x, tmp, env):
     game.click(120, 234)  # START
     black = picture_hash([0] * (240 * 320))
     settled(game, seen={title, black})  # the stage, after its fanfare began
-    game.click(14, 306)  # the quit icon: the dialog and its countdown's ticks
+    game.click(26, 275)  # the quit icon: the dialog and its countdown's ticks
     time.sleep(0.5)
+    game.click(75, 180)  # YES
+    answered = time.monotonic()
+    game.wait_for("the title after the final score", lambda: game.shown() == title, timeout=8)
+    check(time.monotonic() - answered > 2, "the title came back bare %.1f s after YES: no final score over it"
+          % (time.monotonic() - answered))
     game.close(a.xclose)
     rc, _, err = game.wait_exit()
     check(rc == 0, "closing gave %d: %s" % (rc, tail(game.stderr_path)))
