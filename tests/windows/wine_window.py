@@ -89,14 +89,23 @@ def check_icon(x, wid):
 
 
 def scenario_exit(a, x, tmp, env):
-    """The window opens on the title with the game's icon, and EXIT ends the
-    game with 0 after writing 51 0 into the progress file."""
+    """The window opens on the title with the game's icon; the keyboard works
+    the menus (Tab to OPTION, Enter, Up to BACK, Enter: the title again with
+    its focus on START); and EXIT ends the game with 0 after writing 51 0
+    into the progress file."""
     title = title_hash(a.sim, tmp)
     root = os.path.join(tmp, "root")
     os.makedirs(root)
     game = start(x, tmp, env, ["--root", windows_path(root)])
     game.wait_for("the title in the window", lambda: game.shown() == title)
     check_icon(x, game.wid)
+    game.move(120, 160)  # the keys go where the pointer is
+    x.tool("xdotool", "key", "Tab")
+    focused = settled(game, seen={title})
+    x.tool("xdotool", "key", "Tab", "Return")
+    settled(game, seen={title, focused})  # the option screen
+    x.tool("xdotool", "key", "Up", "Return")
+    game.wait_for("the title again, its focus on START", lambda: game.shown() == focused)
     game.click(100, 268)  # EXIT: client (100, 248)
     rc, _, err = game.wait_exit()
     check(rc == 0, "EXIT gave %d: %s" % (rc, tail(game.stderr_path)))
