@@ -448,14 +448,38 @@ test('the launch hint shows over the picture while the ball waits in a player\'s
   // The game's canvas holds the game's frame alone.
   const shown = await canvasHash(page);
   assert.equal(shown.hash, (await traceFrames(page))[shown.frame - 1].display, 'the hint is not in the frame');
+  // The pause dims the hint with the picture, as the windowed hosts' pause does.
+  const band = await page.evaluate(() => {
+    const r = document.getElementById('overlay').getBoundingClientRect();
+    return {x: r.left, y: r.top + 200 * r.height / 320, width: r.width, height: 17 * r.height / 320};
+  });
+  const bright = async () => page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = new OffscreenCanvas(img.width, img.height), g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) n += d[i] > 240 && d[i + 1] > 240 && d[i + 2] > 240 ? 1 : 0;
+    return n;
+  }, (await page.screenshot({clip: band})).toString('base64'));
+  assert.ok(await bright() > 50, 'the hint is not white on the screen');
+  await page.keyboard.press('p');
+  await page.waitForFunction(() => !document.getElementById('paused').hidden, null, {timeout: 5000});
+  assert.equal(await bright(), 0, 'the hint stays bright over the pause');
+  await page.keyboard.press('p');
+  await page.waitForFunction(() => document.getElementById('paused').hidden, null, {timeout: 5000});
   await page.keyboard.down('ArrowUp');
   await waitFrame(page, 'the ball in flight', (f) => f.ballState === 1);
   await page.keyboard.up('ArrowUp');
   await page.waitForFunction(() => localStorage.getItem('brickplay:launched-games') === '1', null, {timeout: 5000});
   assert.equal(await overlayWhiteRows(page, ...HINT_ROWS), 0, 'the hint went with the launch');
   await spokenWords(page, '', 'after the launch');
-  // Written once when the hint came and once when it went, not at every frame between.
-  assert.deepEqual(await page.evaluate(() => window.spokenLog), ['UP, SPACE OR RIGHT CLICK TO LAUNCH', '']);
+  // Written when the hint came, paused and resumed over it and when it went, not at every frame between.
+  assert.deepEqual(await page.evaluate(() => window.spokenLog),
+                   ['UP, SPACE OR RIGHT CLICK TO LAUNCH', 'PAUSED. P OR CLICK TO PLAY. UP, SPACE OR RIGHT CLICK TO LAUNCH',
+                    'UP, SPACE OR RIGHT CLICK TO LAUNCH', '']);
   assert.doesNotMatch(await page.evaluate(() => Module.UTF8ToString(Module._brickplay_recording())), /LAUNCH/);
 
   // After three games with a launch, no hint: a second page, the ball waiting past the hint's time.
