@@ -1,7 +1,9 @@
 // The menus by keyboard: on the title and the option screen, Tab or the
 // arrows move a focus the host draws between the screen's buttons, and
-// Enter or Space taps the one in focus. The game sees an ordinary tap at
-// the button; the gamepad's cursor is left as it is.
+// Enter or Space taps the one in focus. In play, where the arrows steer and
+// Space launches, Tab alone reaches the quit icon and then the dialog's YES
+// and NO, and Enter taps. The game sees an ordinary tap at the button; the
+// gamepad's cursor is left as it is.
 #include <iterator>
 
 #include "core.h"
@@ -24,16 +26,28 @@ constexpr MenuButton optionButtons[] = {{"EASY", EasyButton},
                                         {"HARD", HardButton},
                                         {"CONTINUE", ContinueButton},
                                         {"BACK", BackButton}};
+constexpr MenuButton playButtons[] = {{"QUIT", QuitButton}};
+constexpr MenuButton dialogButtons[] = {{"YES", YesButton}, {"NO", NoButton}};
 
-int screenState = 0;   // the game's state after the last frame
-bool shown = false;    // a focus is drawn
-int index = 0;         // on this button of the screen
+// The screen shown after the last frame: the game's state, and in play
+// whether the quit dialog is over it.
+constexpr int dialogScreen = 1000;
+int screen = 0;
+bool shown = false;  // a focus is drawn
+int index = 0;       // on this button of the screen
 
 const MenuButton* Buttons(int* count) {
-    if (screenState == TitleState) return *count = static_cast<int>(std::size(titleButtons)), titleButtons;
-    if (screenState == OptionState) return *count = static_cast<int>(std::size(optionButtons)), optionButtons;
-    return *count = 0, nullptr;
+    switch (screen) {
+        case TitleState: return *count = static_cast<int>(std::size(titleButtons)), titleButtons;
+        case OptionState: return *count = static_cast<int>(std::size(optionButtons)), optionButtons;
+        case PlayState: return *count = static_cast<int>(std::size(playButtons)), playButtons;
+        case dialogScreen: return *count = static_cast<int>(std::size(dialogButtons)), dialogButtons;
+        default: return *count = 0, nullptr;
+    }
 }
+
+// In play the arrows steer and Space launches: only Tab and Enter are the focus's.
+bool InPlay() { return screen == PlayState || screen == dialogScreen; }
 
 void Show(bool show, int at) {
     if (show == shown && at == index) return;
@@ -45,12 +59,13 @@ void Show(bool show, int at) {
 }  // namespace
 
 void MenusAfterFrame() {
-    if (gameState == screenState) return;
-    screenState = gameState;
+    int now = gameState == PlayState && quitDialog == 1 ? dialogScreen : gameState;
+    if (now == screen) return;
+    screen = now;
     int count = 0;
-    // Into another menu the focus goes on, on its first button; out of the
-    // menus it goes.
-    Show(shown && Buttons(&count), 0);
+    // Into another menu or the dialog the focus goes on, on its first
+    // button; into play it goes, so Enter launches again.
+    Show(shown && Buttons(&count) && screen != PlayState, 0);
 }
 
 MenuKey MenuKeyDown(int key, unsigned modifiers) {
@@ -73,6 +88,7 @@ MenuKey MenuKeyDown(int key, unsigned modifiers) {
         Show(true, next);
         return MenuKey::Used;
     }
+    if (InPlay() && key != keys::enter) return MenuKey::NotMenu;
     if (key == keys::up || key == keys::left || key == keys::down || key == keys::right) {
         int step = key == keys::up || key == keys::left ? -1 : 1;
         Show(true, shown ? (index + step + count) % count : step < 0 ? count - 1 : 0);
@@ -104,7 +120,7 @@ bool MenuFocus(int* left, int* top, int* right, int* bottom, const char** name) 
 }
 
 void ResetMenus() {
-    screenState = 0;
+    screen = 0;
     shown = false;
     index = 0;
 }

@@ -108,10 +108,11 @@ std::function<void(Micros)> Close() {
     return [](Micros now) { hostcore::CloseRequested(now); };
 }
 // A frame of the game has run and shows this screen.
-std::function<void(Micros)> Screen(int state) {
+std::function<void(Micros)> Screen(int state, int dialog = 0) {
     return [=](Micros) {
         running->Add("[frame]");
         gameState = state;
+        quitDialog = dialog;
         hostcore::AfterFrame(0);
     };
 }
@@ -347,6 +348,19 @@ TEST(HostCore, KeyboardWorksTheMenusWithTabTheArrowsAndEnter) {
          "[frame]; [frame]; down 38; down 193"},
         {"a paused menu takes no keys",
          {{0, Screen(TitleState)}, {1, Down(keys::p)}, {2, Down(tab)}, {3, Down(keys::down)}}, "[frame]; [paused]", true},
+        // In play the arrows steer and Space launches: Tab and Enter alone work the focus.
+        {"in play Tab reaches the quit icon, the arrows and Space stay the game's, Enter taps it",
+         {{0, Screen(PlayState)}, {1, Down(tab)}, {2, Down(keys::left)}, {3, Down(keys::space)}, {4, Down(keys::enter)}},
+         "[frame]; down 37; down 193; tap 26 275"},
+        {"the dialog's focus starts on YES",
+         {{0, Screen(PlayState)}, {1, Down(tab)}, {2, Down(keys::enter)}, {3, Screen(PlayState, 1)}, {4, Down(keys::enter)}},
+         "[frame]; tap 26 275; [frame]; tap 75 180"},
+        {"Tab goes on to NO; the dialog closed, Enter launches again",
+         {{0, Screen(PlayState)}, {1, Down(tab)}, {2, Down(keys::enter)}, {3, Screen(PlayState, 1)}, {4, Down(tab)},
+          {5, Down(keys::enter)}, {6, Screen(PlayState)}, {7, Down(keys::enter)}},
+         "[frame]; tap 26 275; [frame]; tap 145 180; [frame]; down 193"},
+        {"Tab past the quit icon leaves the game", {{0, Screen(PlayState)}, {1, Down(tab)}, {2, Down(tab)}, {3, Down(keys::enter)}},
+         "[frame]; down 193"},
     });
     // What the host draws: a frame around the artwork of the button in focus.
     hostcore::Reset();

@@ -353,22 +353,51 @@ def scenario_lagged_close(a, x, tmp, env):
         lag.stop()
 
 
+def focus_at(game, left, top):
+    """True when the host's focus frame stands with its corner at display
+    pixel (left, top): white there and one in, black one out."""
+    wx, wy, ww, wh = game.geometry()
+    ox, oy, s = place(ww, wh)
+    shot = game.x.screenshot()
+
+    def rgb(dx, dy):
+        base = ((wy + oy + dy * s) * SCREEN_W + wx + ox + dx * s) * 3
+        return shot[base:base + 3]
+    return rgb(left, top) == rgb(left + 1, top + 1) == b"\xff\xff\xff" and rgb(left - 1, top - 1) == b"\0\0\0"
+
+
 def scenario_keyboard_menus(a, x, tmp, env):
-    """The keyboard alone works the title: Shift+Tab puts the focus on EXIT
-    (Tab from none goes to START, Shift+Tab to the last button), Enter taps
-    it, and the game ends with 0, its tap recorded as a plain tap."""
+    """The keyboard alone plays from the title to the quit dialog and out:
+    Tab and Enter tap START; in play Tab reaches the quit icon and Enter taps
+    it; the dialog's focus starts on YES and Enter taps it; back on the
+    title, where the focus went on to START, Up wraps it to EXIT and Enter
+    ends the game with 0. Each was recorded as a plain tap, none as button A."""
     env["XDG_DATA_HOME"] = os.path.join(tmp, "data")
     recording = os.path.join(tmp, "session.sim")
     game = Game(x, a.game, ["--record", recording], env)
     title = settled(game)
-    x.tool("xdotool", "key", "shift+Tab")
-    game.wait_for("the focus drawn over the title", lambda: (lambda h: h if h not in (None, title) else None)(game.shown()))
+
+    def focus(key, what, left, top):
+        """Sends key; waits for the focus frame around the button at (left, top)."""
+        x.tool("xdotool", "key", key)
+        game.wait_for("the focus on " + what, lambda: focus_at(game, left, top))
+
+    focus("Tab", "START", 86, 226)
+    focused = game.shown()
+    x.tool("xdotool", "key", "Return")
+    settled(game, seen={title, focused, picture_hash([0] * (240 * 320))})  # play, the ball held
+    focus("Tab", "the quit icon", 17, 267)
+    focus("Return", "YES in the quit dialog", 47, 162)
+    focus("Return", "START on the title", 86, 226)
+    focus("Up", "EXIT", 86, 260)
     x.tool("xdotool", "key", "Return")
     rc, _, err = game.wait_exit()
     check(rc == 0, "Enter on EXIT gave %d: %s" % (rc, err))
     with open(recording) as f:
         text = f.read()
-    check("tap 121 248" in text and "buttona" not in text, "Enter on EXIT was not recorded as a tap on it:\n" + text)
+    taps = [line for line in text.splitlines() if line.startswith("tap ")]
+    check(taps == ["tap 121 214", "tap 26 255", "tap 75 160", "tap 121 248"] and "buttona" not in text,
+          "START, the quit icon, YES and EXIT were not recorded as taps on them:\n" + text)
 
 
 def scenario_fifo(a, x, tmp, env):
