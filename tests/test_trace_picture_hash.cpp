@@ -45,9 +45,9 @@ protected:
         std::string fb = hashes ? Hex(XXH3_64bits(backBuffer, sizeof backBuffer)) : "null";
         std::string display = "null";
         if (hashes && displayProps.cBPP == 16 && device::DisplayWritten()) {
-            std::vector<uint16_t> pixels;
+            uint16_t* out = pixels.data();
             for (int y = 0; y < 320; ++y)
-                for (int x = 0; x < 240; ++x) pixels.push_back(device::DisplayPixel(x, y));
+                for (int x = 0; x < 240; ++x) *out++ = device::DisplayPixel(x, y);
             display = Hex(XXH3_64bits(pixels.data(), pixels.size() * 2));
             ++shown;
         }
@@ -61,6 +61,9 @@ protected:
 
 private:
     std::string line;
+    // One buffer for every frame's picture: filling a new vector pixel by
+    // pixel made this the slowest test of the unoptimised builds.
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(240 * 320);
 };
 
 }  // namespace
