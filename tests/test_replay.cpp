@@ -156,7 +156,10 @@ TEST(Replay, FiveSecondsOfTheGamesPaceAndTheEndOfAGameThatQuits) {
 // its header promises, or carries the cut mark: it plays as far as it goes,
 // its unfinished last line left out, and says so in one line.
 TEST(ReplayRecording, ACutRecordingPlaysWhatItHoldsAndSaysSo) {
-    const std::string promise = std::string(session::SessionScript::endPromise) + "\n";
+    // Appended, not summed: GCC 12 at -O3 takes the sum of this temporary and
+    // a literal for an overflow (-Warray-bounds) in the arm64 build.
+    std::string promise(session::SessionScript::endPromise);
+    promise += '\n';
     struct Case {
         std::string text;
         uint64_t frames;
