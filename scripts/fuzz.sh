@@ -19,20 +19,46 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" >/dev/null
 
 mkdir -p build-fuzz/artifacts
-for h in progress script sim decode wide engine; do
-  mkdir -p "build-fuzz/corpus/$h"
+# One harness is one process: as many run side by side as there are cores,
+# each for SECONDS, and their results are told in this order. (The functions
+# share the script's variables, so each names its own.)
+start() {
+  mkdir -p "build-fuzz/corpus/$1"
   dict=""
-  [ -f "fuzz/$h.dict" ] && dict="-dict=fuzz/$h.dict"
-  log="build-fuzz/$h.log"
+  [ -f "fuzz/$1.dict" ] && dict="-dict=fuzz/$1.dict"
   # -timeout: an input running 10 s counts as a hang; the run fails on any
   # crash, hang, leak or sanitizer report.
-  if ! "build-fuzz/fuzz/fuzz_$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="build-fuzz/artifacts/$h-" $dict "build-fuzz/corpus/$h" "fuzz/corpus/$h" >"$log" 2>&1; then
+  "build-fuzz/fuzz/fuzz_$1" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/artifacts/$1-" $dict "build-fuzz/corpus/$1" "fuzz/corpus/$1" >"build-fuzz/$1.log" 2>&1 &
+  running="$running $1:$!"
+}
+# Waits for the first harness still running and tells how it went.
+finish() {
+  first=${running# }
+  first=${first%% *}
+  running=${running#*"$first"}
+  name=${first%%:*}
+  log="build-fuzz/$name.log"
+  if ! wait "${first#*:}"; then
     tail -n 40 "$log" >&2
-    echo "fuzz.sh: fuzz_$h found a fault; the input is in build-fuzz/artifacts/ (log: $log)" >&2
-    exit 1
+    echo "fuzz.sh: fuzz_$name found a fault; the input is in build-fuzz/artifacts/ (log: $log)" >&2
+    failed=1
+    return
   fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1)
-  echo "fuzz.sh: fuzz_$h ran ${runs:-?} inputs in ${seconds} s, $cov, no fault"
+  echo "fuzz.sh: fuzz_$name ran ${runs:-?} inputs in ${seconds} s, $cov, no fault"
+}
+running=""
+failed=0
+count=0
+for harness in progress script sim decode wide engine; do
+  if [ "$count" -ge "$jobs" ]; then
+    finish
+    count=$((count - 1))
+  fi
+  start "$harness"
+  count=$((count + 1))
 done
+while [ -n "${running# }" ]; do finish; done
+exit "$failed"
