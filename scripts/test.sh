@@ -27,13 +27,19 @@ cmake --build --preset players -j "$jobs"
 ctest --preset players -j "$jobs"
 
 # The Windows programs, cross-built with mingw-w64 and tested under Wine
-# against the players' simulator, in the first build only.
+# against the players' simulator, in the first build only. The Wine tests
+# share one prefix, so they run one at a time and leave a core idle: the
+# sanitizer build, at a lower priority, takes it meanwhile, and their report
+# follows the build's.
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
-
-cmake --preset sanitize
-cmake --build --preset sanitize -j "$jobs"
+ctest --preset windows -j "$jobs" >build-windows/wine-tests.log 2>&1 &
+wine=$!
+built=0 wined=0
+{ cmake --preset sanitize && nice cmake --build --preset sanitize -j "$jobs"; } || built=$?
+wait "$wine" || wined=$?
+cat build-windows/wine-tests.log
+[ "$wined" -eq 0 ] && [ "$built" -eq 0 ] || exit 1
 ctest --preset sanitize -j "$jobs"
 
 # The in-process suite built for arm64 and run under qemu-aarch64: GoogleTest,
