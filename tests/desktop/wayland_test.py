@@ -102,6 +102,12 @@ class WaylandGame(Launched):
 
 
 def scenario_weston(a, x, tmp, env, with_x=False):
+    # weston's X11 backend follows the X pointer by its steps from where it
+    # last entered weston's window. That window opens under Xvfb's pointer
+    # (the screen's middle), and a busy weston can miss that first entering:
+    # its pointer then stays in its corner, and the click misses START. So
+    # the pointer waits outside the window and enters it on the way to START.
+    x.tool("xdotool", "mousemove", str(SCREEN_W - 1), str(SCREEN_H - 1))
     weston, globals_text = start_weston(x, tmp, env, "x11")
     check("wl_seat" in globals_text, "weston's X11 backend offers no seat:\n" + globals_text)
     out = x.wait_for("weston's output window", lambda: x.run("xdotool", "search", "--class", "Weston Compositor").stdout.split())
@@ -114,6 +120,8 @@ def scenario_weston(a, x, tmp, env, with_x=False):
         return int(pos[0]), int(pos[1]), int(size[0]), int(size[1])
     window = geometry()
     check(window[2:] == (OUTPUT_W, OUTPUT_H), "weston's output is %dx%d, not %dx%d" % (window[2:] + (OUTPUT_W, OUTPUT_H)))
+    check(window[0] + window[2] < SCREEN_W or window[1] + window[3] < SCREEN_H,
+          "weston's output window %s covers the pointer waiting in the screen's corner" % (window,))
 
     title = title_hash(a.sim, tmp)
     game = WaylandGame(a, x, tmp, env, with_x)
@@ -124,12 +132,14 @@ def scenario_weston(a, x, tmp, env, with_x=False):
         mine = x.run("xdotool", "search", "--pid", str(game.proc.pid)).stdout.split()
         check(mine == [], "with DISPLAY set too, the game opened X windows %s instead of using Wayland" % mine)
 
-    # A click on START through weston's seat.
+    # A click on START through weston's seat, once the game has seen the
+    # pointer there (as a stylus move, its row 20 above the display's).
     wx, wy, ww, wh = window
     s = min(ww // 240, wh // 320)
     ox, oy = wx + (ww - 240 * s) // 2, wy + (wh - 320 * s) // 2
     x.tool("xdotool", "mousemove", str(ox + START[0] * s + s // 2), str(oy + START[1] * s + s // 2))
-    time.sleep(0.1)
+    game.wait_frame("the pointer on START through weston",
+                    lambda f: (f["stylusMoveX"], f["stylusMoveY"]) == (START[0], START[1] - 20))
     x.tool("xdotool", "click", "1")
     game.wait_frame("stage 1 after the click on START", lambda f: f["gameState"] == 50 and f["stageCode"] == 51)
 
