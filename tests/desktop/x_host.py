@@ -130,39 +130,69 @@ def usage(pid):
     return cpu, sum(switches.values()), switches.get(pid, 0)
 
 
+def cpu_wait_ms(pid):
+    """Milliseconds the process's main thread, which runs the frames, has
+    spent ready to run but waiting for a CPU (the kernel's run-queue wait),
+    or None where the kernel keeps no such count."""
+    try:
+        with open("/proc/%d/task/%d/schedstat" % (pid, pid)) as f:
+            return int(f.read().split()[1]) / 1e6
+    except (OSError, ValueError, IndexError):
+        return None
+
+
 def measure(s, what):
     """MEASURE_S seconds of the session left alone; prints CPU time and
-    wake-ups a second; the frames that ran meanwhile."""
+    wake-ups a second; the frames that ran meanwhile, and how long the main
+    thread waited for a CPU meanwhile (None: not known)."""
     first = s.last()["frame"]
     cpu0, all0, main0 = usage(s.game.proc.pid)
+    wait0 = cpu_wait_ms(s.game.proc.pid)
     t0 = time.monotonic()
     time.sleep(MEASURE_S)
     cpu1, all1, main1 = usage(s.game.proc.pid)
+    wait1 = cpu_wait_ms(s.game.proc.pid)
     dt = time.monotonic() - t0
     last = s.last()["frame"]
     print("%s: CPU %.1f ms a second, %.0f wake-ups a second (%.0f of the main thread)" % (
         what, (cpu1 - cpu0) * 1000 / dt, (all1 - all0) / dt, (main1 - main0) / dt))
-    return s.frames()[first - 1:last]
+    waited = wait1 - wait0 if wait0 is not None and wait1 is not None else None
+    return s.frames()[first - 1:last], waited
 
 
 def steady_rate(s, what, interval, low, high, tries=3, device=8):
     """The frame rate of MEASURE_S seconds left alone, which must lie in
-    [low, high]. The ticks show when a busy machine woke the game late (a gap
-    longer than the pacing's); such a stretch is measured again, up to tries
-    times, while a game whose pacing is off fails every time."""
+    [low, high], no two frames closer than the pacing's gap. A busy machine
+    wakes the game late (a gap longer than the pacing's) while its main
+    thread waits for a CPU, which the kernel counts: a stretch where some
+    frames ran on time is judged with as much of its lateness taken out as
+    that wait explains, and one still out of range is measured again, up to
+    tries times. A pacing that waits too long itself fails every time: no
+    CPU wait explains that."""
+    pace = max(device, interval + 1)
     rates = []
     for attempt in range(tries):
-        frames = measure(s, what)
+        frames, waited = measure(s, what)
         check(all(f["frameInterval"] == interval for f in frames), "%s: frames of another difficulty" % what)
         gaps = [b["tick"] - f["tick"] for f, b in zip(frames, frames[1:])]
-        check(min(gaps) >= max(device, interval + 1), "%s: frames %d ms apart" % (what, min(gaps)))
+        check(min(gaps) >= pace, "%s: frames %d ms apart" % (what, min(gaps)))
         rate = frame_rate(frames)
-        rates.append(rate)
         if low <= rate <= high:
             return rate
-        print("  %.2f frames a second, %d of %d frames late: measured again" % (
-            rate, sum(g > min(gaps) for g in gaps), len(gaps)))
-    raise Failure("%s: %s frames a second, not %g to %g" % (what, ", ".join("%.2f" % r for r in rates), low, high))
+        late = sum(g - pace for g in gaps)
+        print("  %.2f frames a second, %d of %d frames late by %d ms in all, the main thread waiting %s for a CPU" % (
+            rate, sum(g > pace for g in gaps), len(gaps), late, "?" if waited is None else "%.0f ms" % waited))
+        if waited and min(gaps) == pace:
+            span = frames[-1]["tick"] - frames[0]["tick"] - min(late, waited)
+            busy = (len(frames) - 1) * 1000.0 / span
+            rates.append("%.2f (%.2f less the CPU wait)" % (rate, busy))
+            if low <= busy <= high:
+                print("  %.2f frames a second less the CPU wait" % busy)
+                return busy
+        else:
+            rates.append("%.2f" % rate)
+        print("  measured again")
+    raise Failure("%s: %s frames a second, not %g to %g" % (what, ", ".join(rates), low, high))
 
 
 # ---------------------------------------------------------------- scenarios
