@@ -264,8 +264,7 @@ def scenario_pause(a, x, tmp, env):
     s.game.wait_for("the pause picture", lambda: dimmed(before, x.screenshot(), s.game.geometry()))
     n = s.count()
     s.game.click(40, 120)  # resumes, and is no tap
-    time.sleep(0.3)
-    check(s.count() > n, "the click did not resume")
+    s.game.wait_for("frames again after a click while paused", lambda: s.count() > n)
     s.key("Pause", 0.05)
     s.game.wait_for("the pause picture", lambda: dimmed(before, x.screenshot(), s.game.geometry()))
     n = s.count()
@@ -296,8 +295,7 @@ def scenario_pause(a, x, tmp, env):
         time.sleep(0.5)
         check(s.count() == n, "the game resumed when the focus came back")
         s.game.click(40, 120)
-        time.sleep(0.3)
-        check(s.count() > n, "the click did not resume")
+        s.game.wait_for("frames again after a click while paused", lambda: s.count() > n)
         text = s.end_and_replay()
         check("focus lost" in text and "focus gained" in text, "the focus messages were not recorded:\n" + text)
 
@@ -306,8 +304,7 @@ def scenario_pause(a, x, tmp, env):
         x.tool("xdotool", "windowfocus", "--sync", logo)
         time.sleep(0.2)
         n = free.count()
-        time.sleep(0.5)
-        check(free.count() > n + 10, "frames stopped without the focus under --no-autopause")
+        free.game.wait_for("frames going on without the focus under --no-autopause", lambda: free.count() > n + 10)
         free.end_and_replay()
     finally:
         x.end(other)
@@ -587,8 +584,11 @@ def scenario_run_ahead(a, x, tmp, env):
     # The key's release reaches the game two frames on at most; from then on
     # the input holds still, and a frame run ahead is the game's next.
     s.wait_frame("two frames more", lambda f: f["frame"] >= flying["frame"] + 2)
+    # The pictures that tell are those taken while no frame ran; a busy
+    # machine takes its screenshots slowly and catches fewer of them, so
+    # pictures are taken until twelve were (or 36 in all).
     samples = []
-    for _ in range(12):
+    while len(samples) < 36 and sum(b == e for b, e, _ in samples) < 12:
         before = s.count()
         shot = x.screenshot()
         samples.append((before, s.count(), shot))
@@ -610,7 +610,9 @@ def scenario_run_ahead(a, x, tmp, env):
               "the window showed frame %s while the game ran frames %d to %d" % (shown, before, after))
         if before == after and before + 1 in shown and before not in shown:
             exact += 1
-    print("%d of %d pictures taken between two frames showed the frame after the game's" % (exact, len(samples)))
+    between = sum(b == e for b, e, _ in samples)
+    print("%d of %d pictures taken between two frames (of %d) showed the frame after the game's" % (
+        exact, between, len(samples)))
     check(exact >= 2, "too few pictures showed the frame after the game's")
 
 
