@@ -287,12 +287,43 @@ def scenario_sound(a, x, tmp, env):
 def scenario_options(a, x, tmp, env):
     """The command lines of tests/command_lines.py give what they give on the
     desktop, and --help prints the desktop's help byte for byte."""
+    # A Windows program's start under Wine is hundreds of calls to Wine's
+    # server, each waiting its turn for a CPU: on a busy machine one takes
+    # seconds, and the 36 runs here took minutes.
+    limit = 60
+    e = wine_env(env, "options", x)
+    # The prefix's server, and the services that the first program starts,
+    # keep that program's stderr as long as they run and write there when
+    # they like, into a later run's file too. So they are started first, on a
+    # log of their own, and the server stays up through the table (a minute
+    # at most after it, should the test be killed). A Windows program run
+    # proves them started.
+    wine.require_prefix(ARGS.prefix)
+    log = os.path.join(tmp, "wine.log")
+    with open(log, "w") as err:
+        server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+        started = subprocess.run([server, "-p60"], env=e, stdout=subprocess.DEVNULL, stderr=err, timeout=limit)
+        check(started.returncode == 0, "wineserver -p60 failed with %d: %s" % (started.returncode, tail(log)))
+        try:
+            ready = subprocess.run([wine.wine_program(), "cmd", "/c", "echo", "ready"], env=e, stdout=subprocess.PIPE,
+                                   stderr=err, timeout=limit)
+        except subprocess.TimeoutExpired:
+            raise Failure("Wine did not run cmd within %d s; its log ends:\n%s" % (limit, tail(log)))
+    check(ready.returncode == 0 and b"ready" in ready.stdout,
+          "Wine did not run cmd (exit %d); its log ends:\n%s" % (ready.returncode, tail(log)))
+    runs = [0]
+
     def run(args, game=a.game):
-        log = os.path.join(tmp, "options.stderr")
-        with open(log, "w") as err:
-            r = subprocess.run([wine.wine_program(), game] + list(args), env=wine_env(env, "options", x),
-                               stdout=subprocess.PIPE, stderr=err, timeout=TIMEOUT)
-        with open(log, encoding="utf-8", errors="replace") as f:
+        runs[0] += 1
+        path = os.path.join(tmp, "options-%d.stderr" % runs[0])
+        with open(path, "w") as err:
+            try:
+                r = subprocess.run([wine.wine_program(), game] + list(args), env=e, stdout=subprocess.PIPE,
+                                   stderr=err, timeout=limit)
+            except subprocess.TimeoutExpired:
+                raise Failure("brickplay.exe %s did not end within %d s under Wine: %s" % (
+                    " ".join(args), limit, tail(path)))
+        with open(path, encoding="utf-8", errors="replace") as f:
             ours = [line for line in f.read().splitlines() if line.startswith("brickplay")]
         return r.returncode, r.stdout.decode("utf-8", "replace"), ours
     faults = command_lines.check_table(run, a.version)
