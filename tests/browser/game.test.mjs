@@ -572,10 +572,7 @@ test('a game that ends shows its final score over the picture for a moment, neve
   await waitFrame(page, 'the title', title);
   await click(page, 'start');
   await waitFrame(page, 'play in stage 1', playing);
-  await page.evaluate(() => { window.dbg = []; for (const t of ['keydown', 'keyup']) window.addEventListener(t, (e) => window.dbg.push([t, e.keyCode, e.timeStamp, performance.now(), document.hasFocus(), document.activeElement && document.activeElement.id, e.defaultPrevented])); });
   await page.keyboard.press('ArrowUp');
-  await page.waitForTimeout(300);
-  console.log('DEBUG', JSON.stringify(await page.evaluate(() => window.dbg)), JSON.stringify((await traceFrames(page)).at(-1).ballState));
   await waitFrame(page, 'a brick broken', (f) => f.score !== '00000', 30000);
   await click(page, [26, 275]);  // the quit icon
   const dialog = await waitFrame(page, 'the quit dialog', (f) => f.quitDialog === 1);
