@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "sim/temporary.h"
 
@@ -10,7 +12,12 @@ namespace {
 
 std::string root;
 
-void RemoveRoot() { RemoveTemporaryRoot(root); }
+// The whole folder: the engine's harness keeps a root of its own in it for
+// each of its runs.
+void RemoveRoot() {
+    std::error_code e;
+    std::filesystem::remove_all(root, e);
+}
 
 }  // namespace
 
