@@ -2,7 +2,7 @@
 // in the page, the canvas read back and hashed as the simulator hashes the
 // display, and brickplay-sim runs to compare with.
 import {spawn, spawnSync} from 'node:child_process';
-import {accessSync, constants, mkdtempSync, writeFileSync} from 'node:fs';
+import {accessSync, constants, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -173,24 +173,30 @@ export function simTrace(script, progress = null) {
 
 // The same trace as its lines, as written.
 export function simTraceLines(script, progress = null) {
-  const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
-  if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
-  const file = path.join(root, 'script.sim');
-  writeFileSync(file, script);
-  const r = spawnSync(sim, ['--root', root, '--trace', '-', file], {encoding: 'utf8', maxBuffer: 1 << 28});
-  if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
+  const r = runSim(script, progress, '--trace', {maxBuffer: 1 << 28});
   return r.stdout.split('\n').filter((l) => l);
+}
+
+// brickplay-sim on the script in a root folder of its own, removed afterwards;
+// what it wrote to what (--trace, --events) as standard output.
+function runSim(script, progress, what, options = {}) {
+  const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
+  try {
+    if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
+    const file = path.join(root, 'script.sim');
+    writeFileSync(file, script);
+    const r = spawnSync(sim, ['--root', root, what, '-', file], {encoding: 'utf8', ...options});
+    if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
+    return r;
+  } finally {
+    rmSync(root, {recursive: true, force: true});
+  }
 }
 
 // The sound events brickplay-sim hears in a script, each with its frame;
 // simEvents gives their names alone.
 export function simFrameEvents(script, progress = null) {
-  const root = mkdtempSync(path.join(tmpdir(), 'brickplay-web-'));
-  if (progress) writeFileSync(path.join(root, 'dazED.dat'), progress);
-  const file = path.join(root, 'script.sim');
-  writeFileSync(file, script);
-  const r = spawnSync(sim, ['--root', root, '--events', '-', file], {encoding: 'utf8'});
-  if (r.error || r.status !== 0) throw new Error('brickplay-sim failed (' + (r.error || r.status) + '): ' + r.stderr);
+  const r = runSim(script, progress, '--events');
   return r.stdout.split('\n').filter((l) => l).map((l) => ({frame: Number(l.split(' ')[0]), name: l.split(' ')[1]}));
 }
 

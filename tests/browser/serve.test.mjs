@@ -4,12 +4,12 @@
 import assert from 'node:assert/strict';
 import {spawn, spawnSync} from 'node:child_process';
 import {randomBytes} from 'node:crypto';
-import {mkdirSync, mkdtempSync, realpathSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, realpathSync, rmSync, symlinkSync, truncateSync, writeFileSync} from 'node:fs';
 import {request} from 'node:http';
 import {connect} from 'node:net';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import test from 'node:test';
+import test, {after} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 const serve = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../hosts/browser/serve.mjs');
@@ -53,8 +53,13 @@ function get(port, urlPath, timeoutMs = 10000) {
   });
 }
 
+// The sites made, removed when the file's tests have run.
+const sites = [];
+after(() => { for (const dir of sites) rmSync(dir, {recursive: true, force: true}); });
+
 function site() {
   const dir = realpathSync(mkdtempSync(path.join(tmpdir(), 'brickplay-serve-')));
+  sites.push(dir);
   const root = path.join(dir, 'site');
   mkdirSync(path.join(root, 'sub'), {recursive: true});
   writeFileSync(path.join(root, 'index.html'), 'index\n');
