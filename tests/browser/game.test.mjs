@@ -516,7 +516,9 @@ test('M shows SOUND OFF, then SOUND ON, over the picture for a moment', async (t
   }
 });
 
-test('on a phone a long press on the play surface is button A, held until the finger lifts', async (t) => {
+// The game on a phone, START touched: the page in stage 1's play, and a
+// touch through the DevTools protocol (type, point or none).
+async function phoneInPlay(t) {
   const page = await game(t, PHONE);
   const cdp = await page.context_.newCDPSession(page);
   const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y}] : []});
@@ -524,6 +526,11 @@ test('on a phone a long press on the play surface is button A, held until the fi
   await touch('touchStart', await pagePoint(page, BUTTON.start));
   await touch('touchEnd');
   await waitFrame(page, 'play in stage 1', playing);
+  return {page, touch};
+}
+
+test('on a phone a long press on the play surface is button A, held until the finger lifts', async (t) => {
+  const {page, touch} = await phoneInPlay(t);
   await touch('touchStart', await pagePoint(page, [120, 150]));
   await waitFrame(page, 'button A from the long press', (f) => f.buttonA === 1 && f.ballState === 1);
   await touch('touchEnd');
@@ -531,13 +538,7 @@ test('on a phone a long press on the play surface is button A, held until the fi
 });
 
 test('a press and release between two frames is held for one frame: a key, Launch on a phone and the right button; the recording says so', async (t) => {
-  const page = await game(t, PHONE);
-  const cdp = await page.context_.newCDPSession(page);
-  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: p ? [{x: p.x, y: p.y}] : []});
-  await waitFrame(page, 'the title', title);
-  await touch('touchStart', await pagePoint(page, BUTTON.start));
-  await touch('touchEnd');
-  await waitFrame(page, 'play in stage 1', playing);
+  const {page, touch} = await phoneInPlay(t);
   // Down and up in one task, as a quick tap of the thumb is.
   const launch = await page.evaluate(() => {
     const r = document.getElementById('launch').getBoundingClientRect();
