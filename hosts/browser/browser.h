@@ -20,10 +20,13 @@ inline const char* const rootFolder = "/device";
 Pacer& Clock();
 
 // ---- display.cpp: the frame and the canvas
-// Puts the last finished frame on the canvas, if it has not been shown yet;
-// with run-ahead, when ahead, the frames run ahead of it first, the last one
-// shown instead (not while the display closes).
+// Puts the last finished frame on the canvas, if it has not been shown yet
+// and differs from the picture there; with run-ahead, when ahead, the frames
+// run ahead of it first, the last one shown instead (not while the display closes).
 void ShowFrame(bool ahead = true);
+// The next frame goes to the canvas even if it is the picture there (the
+// page's bench shows one play frame over and over, and times that).
+void ForgetCanvas();
 // The frame in display memory goes to the canvas even though no frame has finished (a resume).
 void ShowFrameAgain();
 

@@ -23,6 +23,13 @@ namespace {
 alignas(16) uint16_t frame[browser::displayWidth * browser::displayHeight];
 alignas(16) uint32_t rgba[browser::displayWidth * browser::displayHeight];  // R, G, B, A in memory order
 bool unshown = false;  // a frame finished since the canvas was last updated
+// What the canvas shows. The title and the other still screens draw the same
+// picture frame after frame; such a frame is not sent again, as putting a
+// picture on the canvas costs the page far more than comparing it (an
+// upload and a draw, and where the page is composited in software the
+// browser reads every drawn frame back from the GPU).
+uint16_t onCanvas[browser::displayWidth * browser::displayHeight];
+bool canvasShows = false;  // onCanvas holds a picture
 
 // RGB565 to RGBA as hostcore::Expand makes it, so the canvas can be read
 // back to the same RGB565 value.
@@ -47,8 +54,13 @@ void ShowFrame(bool ahead) {
     // The frames run ahead put their last picture in the frame (and mark it unshown again).
     if (ahead) hostcore::RunAhead();
     unshown = false;
+    if (canvasShows && std::memcmp(frame, onCanvas, sizeof frame) == 0) return;
+    std::memcpy(onCanvas, frame, sizeof frame);
+    canvasShows = true;
     brickplay_show(frame);
 }
+
+void ForgetCanvas() { canvasShows = false; }
 
 }  // namespace browser
 

@@ -45,6 +45,30 @@ test('the frame reaches the canvas through WebGL, and where WebGL is missing thr
   }
 });
 
+test('a still screen goes to the canvas once; a frame that changes goes to it', async (t) => {
+  const page = await game(t);
+  const first = await waitFrame(page, 'the title', title);
+  await page.evaluate(() => {
+    window.shownFrames = 0;
+    const show = window.Module.page.show;
+    window.Module.page.show = (frame) => {
+      window.shownFrames += 1;
+      show(frame);
+    };
+  });
+  await waitFrame(page, '30 more title frames', (f) => title(f) && f.frame >= first.frame + 30);
+  assert.equal(await page.evaluate(() => window.shownFrames), 0, 'the title, unchanged, is not sent again');
+  const still = await canvasHash(page);
+  assert.equal(still.hash, (await traceFrames(page))[still.frame - 1].display, 'the canvas still shows the title');
+
+  await click(page, 'start');
+  await waitFrame(page, 'stage 1 in play', playing);
+  await mouseDrag(page, 250, 150, 60);
+  assert.ok(await page.evaluate(() => window.shownFrames) > 1, 'the screens after the title, and the paddle moving, are shown');
+  const moved = await canvasHash(page);
+  assert.equal(moved.hash, (await traceFrames(page))[moved.frame - 1].display, 'the canvas shows the last frame');
+});
+
 test('the title is the simulator\'s; START, a mouse drag and the Up key play stage 1', async (t) => {
   const page = await game(t);
   assert.equal(await page.evaluate(() => window.brickplay.module), 'brickplay.wasm', 'this Chromium has SIMD');

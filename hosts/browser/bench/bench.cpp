@@ -72,6 +72,7 @@ void Round(int n, int target, bool eachAnimationFrame, double out[parts]) {
         game.GameFrame();
         double t1 = emscripten_get_now();
         Present();
+        browser::ForgetCanvas();
         double t2 = emscripten_get_now();
         browser::ShowFrame();
         double t3 = emscripten_get_now();
