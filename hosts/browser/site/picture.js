@@ -32,7 +32,7 @@ function webgl(canvas) {
                    preserveDrawingBuffer: false, powerPreference: 'low-power', desynchronized: true};
   const gl = canvas.getContext('webgl', options);
   if (!gl) return null;
-  let texture = null, sized = false, last = null;
+  let texture = null, last = null;
 
   function compile(type, source) {
     const s = gl.createShader(type);
@@ -60,21 +60,49 @@ function webgl(canvas) {
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
     gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, null);
     gl.viewport(0, 0, W, H);
-    sized = false;
+    prime();
     return true;
+  }
+  // The GPU builds a program's pipeline at its first draw, and the page
+  // waits for that draw when it puts the canvas on screen (where the page is
+  // composited in software it reads every drawn frame back). So the program
+  // draws once now, into a texture of its own that is never shown: the
+  // pipeline is built while the module loads, not in the first frame's task.
+  function prime() {
+    const target = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, target);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, W, H, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+    const framebuffer = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, target, 0);
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.drawArrays(gl.TRIANGLES, 0, 3);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.deleteFramebuffer(framebuffer);
+    gl.deleteTexture(target);
+    gl.flush();
   }
   if (!setUp()) return null;
 
+  // The first frame is uploaded at once but drawn at the next animation
+  // frame: drawing is what makes the page wait for the GPU when it shows
+  // the canvas, and the task of the first frame is also the one that starts
+  // the game.
+  let drawn = false, drawing = false;
   function draw(pixels) {
     if (gl.isContextLost()) return;
-    if (sized) {
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, W, H, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
-    } else {
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, W, H, 0, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
-      sized = true;
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, W, H, gl.RGB, gl.UNSIGNED_SHORT_5_6_5, pixels);
+    if (drawn) {
+      gl.drawArrays(gl.TRIANGLES, 0, 3);
+    } else if (!drawing) {
+      drawing = true;
+      requestAnimationFrame(() => {
+        drawn = true;
+        if (!gl.isContextLost()) gl.drawArrays(gl.TRIANGLES, 0, 3);
+      });
     }
-    gl.drawArrays(gl.TRIANGLES, 0, 3);
   }
   // A lost context (the GPU reset, too many pages) comes back empty: set up
   // again and show the last frame.
