@@ -88,10 +88,16 @@ const Module = window.Module = {
   locateFile: (file, prefix) => prefix + (file === 'brickplay.wasm' ? wasmFile : file),
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
+  // The runtime's start and the game's are two tasks, each short enough for
+  // a slow phone to stay responsive: main runs in a task of its own.
+  noInitialRun: true,
   onRuntimeInitialized() {
     game.module = Module;
     game.constants = JSON.parse(Module.UTF8ToString(Module._brickplay_constants()));
-    state.ready = true;
+    setTimeout(() => {
+      state.ready = true;
+      Module.callMain();
+    });
   },
   onAbort(what) { showNotice('BrickPlay stopped: ' + what, 'Reload', () => location.reload()); },
 };
