@@ -97,9 +97,12 @@ const Module = window.Module = {
     setTimeout(() => {
       state.ready = true;
       Module.callMain();
+      // The offline copy is not needed for the first picture, and its worker
+      // fetches and stores the whole site: it starts once the first frame is
+      // on the canvas, rather than competing with the start for the processor.
+      requestAnimationFrame(() => setTimeout(() => keepOffline(wasmFile)));
     });
   },
   onAbort(what) { showNotice('BrickPlay stopped: ' + what, 'Reload', () => location.reload()); },
 };
 if (typeof WebAssembly !== 'object') showNotice('BrickPlay needs a browser with WebAssembly.');
-keepOffline(wasmFile);
